@@ -251,7 +251,10 @@ void TEllipseObject::EndMove() {
     // A zero-size object is deleted by the line's EndMove and must not be touched afterwards.
     const bool Deleted = DeletesItselfAtEndMove();
     TRectangleObject::EndMove();
-    if (!Deleted && !PuttingBackDeleted()) FixZeroOffsets();
+    if (Deleted || !FixesShapeAtEndMove(this) || (dX != 0 && dY != 0)) return;
+    const Integer WasX = dX, WasY = dY;
+    FixZeroOffsets();
+    RecordShapeFix(this, WasX, WasY, 0, 0);
 }
 
 void TEllipseObject::Clone(TObjectCollection* Layers, TLayer* RefLayer, TGraphObject*& Dest) {
@@ -403,10 +406,12 @@ void TArcObject::MoveHandle(Integer Index, Integer NewX, Integer NewY, Integer D
 void TArcObject::EndMove() {
     const bool Deleted = DeletesItselfAtEndMove();
     TRectangleObject::EndMove();
-    if (Deleted || PuttingBackDeleted()) return;
+    if (Deleted || !FixesShapeAtEndMove(this) || (dX != 0 && dY != 0)) return;
+    const Integer WasX = dX, WasY = dY;
     if (dX == 0) dX = 1;
     if (dY == 0) dY = 1;
     UpdateLineData();
+    RecordShapeFix(this, WasX, WasY, 0, 0);
 }
 
 void TArcObject::Clone(TObjectCollection* Layers, TLayer* RefLayer, TGraphObject*& Dest) {
