@@ -5,6 +5,7 @@
 #include "drawing/Seams.h"
 #include "drawing/ShapeSupport.h"
 #include "drawing/VectPicture.h"
+#include "drawing/PutBack.h"
 #include "objects/StreamRegistry.h"
 
 #include <algorithm>
@@ -250,7 +251,10 @@ void TEllipseObject::EndMove() {
     // A zero-size object is deleted by the line's EndMove and must not be touched afterwards.
     const bool Deleted = DeletesItselfAtEndMove();
     TRectangleObject::EndMove();
-    if (!Deleted) FixZeroOffsets();
+    if (Deleted || !FixesShapeAtEndMove(this) || (dX != 0 && dY != 0)) return;
+    const Integer WasX = dX, WasY = dY;
+    FixZeroOffsets();
+    RecordShapeFix(this, WasX, WasY, 0, 0);
 }
 
 void TEllipseObject::Clone(TObjectCollection* Layers, TLayer* RefLayer, TGraphObject*& Dest) {
@@ -402,10 +406,12 @@ void TArcObject::MoveHandle(Integer Index, Integer NewX, Integer NewY, Integer D
 void TArcObject::EndMove() {
     const bool Deleted = DeletesItselfAtEndMove();
     TRectangleObject::EndMove();
-    if (Deleted) return;
+    if (Deleted || !FixesShapeAtEndMove(this) || (dX != 0 && dY != 0)) return;
+    const Integer WasX = dX, WasY = dY;
     if (dX == 0) dX = 1;
     if (dY == 0) dY = 1;
     UpdateLineData();
+    RecordShapeFix(this, WasX, WasY, 0, 0);
 }
 
 void TArcObject::Clone(TObjectCollection* Layers, TLayer* RefLayer, TGraphObject*& Dest) {

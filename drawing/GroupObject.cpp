@@ -47,16 +47,20 @@ TGroupObject::TGroupObject(const std::vector<TGraphObject*>& Members) : TGroupOb
 }
 
 void TGroupObject::Adopt(const std::vector<TGraphObject*>& Members) {
-    TUpdateRegion Box;
     {
         TFlagScope Lift(DrawState().PaintingSuppressed, false);
         for (TGraphObject* O : Members) {
             if (!O || O == this || O->OwnerGroup || !O->CanCopy()) continue;
             O->SetPaintMode(pmNormal);
             O->SetOwnerGroup(this);
-            O->AddToRegion(&Box);
         }
     }
+    FitToMembers();
+}
+
+void TGroupObject::FitToMembers() {
+    TUpdateRegion Box;
+    for (TGraphObject* M : Members()) M->AddToRegion(&Box);
     if (Box.IsEmpty()) {
         Width = Height = 0;
         return;

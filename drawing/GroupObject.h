@@ -24,6 +24,8 @@ public:
     std::vector<Integer>& StoredMembers() override { return MemberIndexes; }
     // The members in list order.
     std::vector<TGraphObject*> Members() const;
+    // The box made again around the members, as making the group makes it.
+    void FitToMembers();
 
     void Load(TObjectStream& S) override;
     void LoadEx(TObjectStream& S) override;

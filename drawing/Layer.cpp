@@ -308,23 +308,34 @@ TLayer::~TLayer() {
     if (P) P->RemoveLayer(this);
     // The objects leave the list all at once (taking them from the front one by one moved the rest each
     // time: closing a big drawing took quadratic time), so unlinking one finds nothing to remove; each is
-    // then let go of by the picture's selection and undo steps and freed, in the list's order.
-    const std::vector<TObject*> Gone(Objects->begin(), Objects->end());
-    Objects->DeleteAll();
+    // then let go of by the picture's selection and undo steps and freed, in the list's order. The layer
+    // takes an empty list and walks its old one (a copy of 10^6 entries was half the time of closing a
+    // drawing, most of it faulting in fresh pages).
+    TLayerObjects* const Old = Objects;
+    Objects = new TLayerObjects(0, this);
+    struct TDropOld {
+        TLayerObjects* L;
+        ~TDropOld() {
+            L->DeleteAll();
+            delete L;
+        }
+    } DropOld{Old};
+    TObject* const* Gone = Old->begin();
+    const size_t GoneCount = size_t(Old->Count());
     const bool Forget = P && !P->Closing();
     // The connectors let go of them all in one walk (once per object, deleting a layer cost its objects
     // times the drawing's connectors); the picture's own references go one by one, since freeing one
     // object can queue another (a label losing its host).
     if (Forget) {
         std::vector<TGraphObject*> Objs;
-        Objs.reserve(Gone.size());
-        for (TObject* O : Gone) Objs.push_back(static_cast<TGraphObject*>(O));
+        Objs.reserve(GoneCount);
+        for (size_t I = 0; I < GoneCount; ++I) Objs.push_back(static_cast<TGraphObject*>(Gone[I]));
         P->ForgetJoinsAndSteps(Objs);
     }
-    for (size_t I = 0; I < Gone.size(); ++I) {
+    for (size_t I = 0; I < GoneCount; ++I) {
         // Freeing reads an object's first lines and its dependents list further in: all four lines
         // are fetched ahead, not only the first.
-        if (I + 8 < Gone.size())
+        if (I + 8 < GoneCount)
             for (int Line = 0; Line < 4; ++Line) __builtin_prefetch(static_cast<const char*>(static_cast<const void*>(Gone[I + 8])) + 64 * Line);
         auto* G = static_cast<TGraphObject*>(Gone[I]);
         if (Forget) P->ForgetObject(G, false);
@@ -702,7 +713,16 @@ void TLayerRemovalBatch::Flush() {
         if (FFlushed) FDistinct = false;
         FFlushed = true;
     }
+    // Places are kept only for a deletion step that will ask for them (its action is queued before its
+    // first object leaves); objects freed for good need none, and the copies cost a fresh array each.
+    const bool Asked = !FAfterFlush.empty();
     for (TLayer* L : Layers) {
+        if (!Asked) {
+            bool ByMarks = false;
+            L->CloseUp(ByMarks);
+            FDistinct = FDistinct && ByMarks;
+            continue;
+        }
         const std::vector<TGraphObject*> Gone = L->FLeaving;
         bool ByMarks = false;
         const std::vector<Integer> Before = L->CloseUp(ByMarks);

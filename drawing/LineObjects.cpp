@@ -7,6 +7,7 @@
 #include "drawing/Selector.h"
 #include "drawing/UpdateRegion.h"
 #include "drawing/VectPicture.h"
+#include "drawing/PutBack.h"
 #include "objects/StreamRegistry.h"
 #include "platform/core/StringTable.h"
 #include "platform/core/SysUtils.h"
@@ -338,9 +339,12 @@ void TTriangleObject::Scale(double Factor) {
 void TTriangleObject::EndMove() {
     // Three coincident vertices go (the line's EndMove deletes the object); otherwise the third vertex
     // keeps the triangle from collapsing onto an axis.
-    if (!(dX == 0 && dY == 0 && dX3 == 0 && dY3 == 0)) {
-        if (dX == 0 && dX3 == 0) dX3 = 1;
-        if (dY == 0 && dY3 == 0) dY3 = 1;
+    const bool FixX = dX == 0 && dX3 == 0, FixY = dY == 0 && dY3 == 0;
+    if (!(dX == 0 && dY == 0 && dX3 == 0 && dY3 == 0) && (FixX || FixY) && FixesShapeAtEndMove(this)) {
+        const Integer WasX3 = dX3, WasY3 = dY3;
+        if (FixX) dX3 = 1;
+        if (FixY) dY3 = 1;
+        RecordShapeFix(this, dX, dY, WasX3, WasY3);
     }
     TLineObject::EndMove();
 }

@@ -4,6 +4,7 @@
 #include "components/GeneratedLookUps.h"
 #include "drawing/GraphClipBoard.h"
 #include "drawing/GraphObject.h"
+#include "drawing/GroupObject.h"
 #include "drawing/PolyObjects.h"
 #include "drawing/Seams.h"
 #include "drawing/Undo.h"
@@ -689,7 +690,9 @@ void TVectPicture::MoveSelectionToCurLayer() {
             // The layers left close their lists up once; the target takes the objects in selection order.
             TLayerRemovalBatch Removal;
             for (TGraphObject* O : Selection) {
-                if (!O->CanChangeLayer() || O->Layer == Target) continue;
+                // One the target refuses (a second zero mark) stays where it is: taken out first, it
+                // would be on no layer, lost to the drawing and never freed.
+                if (!O->CanChangeLayer() || O->Layer == Target || !O->CanAddToLayer(Target)) continue;
                 if (O->Layer) O->Layer->TakeOut(O);
                 O->Layer = nullptr;
                 Target->AddObject(O);
@@ -892,6 +895,10 @@ bool TVectPicture::ScaleObjects(double Factor) {
     }
     TDrawingChangeScope Changing;
     for (TLayer* L : Layers) L->ScaleObjects(Factor);
+    // A group's box is that of its members (scaled each on its own layer), not its own box scaled: the
+    // members' rounding decides where they stand.
+    for (Integer I = 0; I < GroupLayer->Objects->Count(); ++I)
+        if (auto* G = dynamic_cast<TGroupObject*>(GroupLayer->Objects->Obj(I))) G->FitToMembers();
     // The steps recorded before hold places and sizes of the drawing before the scaling.
     ClearUndo();
     ClearRedo();
@@ -919,11 +926,14 @@ bool TVectPicture::ScaleFits(double Factor) {
 void TVectPicture::MirrorObjectsX(Integer A) {
     TDrawingChangeScope Changing;
     for (TLayer* L : Layers) L->MirrorObjectsX(A);
+    // The groups' boxes go with their members.
+    GroupLayer->MirrorObjectsX(A);
 }
 
 void TVectPicture::MirrorObjectsY(Integer A) {
     TDrawingChangeScope Changing;
     for (TLayer* L : Layers) L->MirrorObjectsY(A);
+    GroupLayer->MirrorObjectsY(A);
 }
 
 void TVectPicture::OffsetObjects(Integer DX, Integer DY) {

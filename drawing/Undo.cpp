@@ -5,12 +5,15 @@
 #include "drawing/UpdateRegion.h"
 #include "drawing/VectPicture.h"
 #include "drawing/config/DrawConfig.h"
+#include "drawing/PutBack.h"
+#include "drawing/LineObjects.h"
 #include "objects/tools/Messages.h"
 #include "objects/windows/Progress.h"
 #include "platform/forms/WaitCursor.h"
 #include "platform/core/StringTable.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <unordered_map>
 
@@ -465,12 +468,16 @@ TUndoItem* TUndoPaste::CreateOpposite(TVectPicture* P) {
 
 void TUndoPaste::Execute(bool, TVectPicture* P) {
     P->DeselectAll();
+    // The step lets go of what it deletes before the deletion: freed for good (no redo list), the
+    // objects are forgotten by every step, and this one, dropped after it ran, need not be searched.
+    const TObjRefs Pasted = std::move(Objects);
+    Objects.clear();
     // What the paste made goes whole, also what it put on a frozen layer: a frozen layer refuses a
     // paste, but a group's copy brings its members to their layers, and a deletion passes over frozen
     // layers. The layers holding the step's objects are thawed for the step, no other.
     std::vector<TLayer*> Thawed;
     std::vector<TGraphObject*> Walk;
-    if (TakesFrozen) Walk.assign(Objects.begin(), Objects.end());
+    if (TakesFrozen) Walk.assign(Pasted.begin(), Pasted.end());
     for (size_t I = 0; I < Walk.size(); ++I) {
         TGraphObject* O = Walk[I];
         if (O->ObjClass == okGroup)
@@ -487,9 +494,9 @@ void TUndoPaste::Execute(bool, TVectPicture* P) {
             for (TLayer* L : Layers) L->SetFrozen(true);
         }
     } Refreeze{Thawed};
-    const bool Many = Objects.size() > 1;
+    const bool Many = Pasted.size() > 1;
     if (Many) P->BeginMulSelect();
-    for (TGraphObject* O : Objects) O->MarkSelected();
+    for (TGraphObject* O : Pasted) O->MarkSelected();
     if (Many) P->EndMulSelect();
     P->DeleteSelection();
 }
@@ -598,6 +605,58 @@ void TUndoDelete::Settle(const TLayerRemovalBatch& Batch) {
         if (Positions[I] == PendingPosition) Positions[I] = Batch.PositionOf(Objects[I], &Hint);
 }
 
+bool& PuttingBackDeleted() {
+    static bool Flag = false;
+    return Flag;
+}
+
+namespace {
+// What the end of a move changed in a collapsed shape's offsets, as differences to add: the other items
+// of the step (a handle's move) change the same offsets by differences too, in either order.
+class TUndoShapeFix : public TUndoItem {
+public:
+    TUndoShapeFix(TGraphObject* AObj, std::array<Integer, 4> ADelta) : Obj(AObj), Delta(ADelta) {}
+    TGraphObject* Obj;
+    std::array<Integer, 4> Delta;
+    TUndoItem* CreateOpposite(TVectPicture*) override {
+        return new TUndoShapeFix(Obj, {-Delta[0], -Delta[1], -Delta[2], -Delta[3]});
+    }
+    void Execute(bool, TVectPicture* P) override {
+        auto* L = dynamic_cast<TLineObject*>(Obj);
+        if (!L) return;
+        TUpdateRegion R;
+        L->AddToRegion(&R);
+        L->dX += Delta[0];
+        L->dY += Delta[1];
+        if (auto* T = dynamic_cast<TTriangleObject*>(Obj)) {
+            T->dX3 += Delta[2];
+            T->dY3 += Delta[3];
+        }
+        L->UpdateLineData();
+        L->AddToRegion(&R);
+        R.Invalidate(P, true);
+    }
+    void ForgetObject(TGraphObject* O) override {
+        if (Obj == O) Obj = nullptr;
+    }
+};
+}  // namespace
+
+bool FixesShapeAtEndMove(TGraphObject* Obj) {
+    if (PuttingBackDeleted()) return false;
+    TVectPicture* P = Obj ? Obj->GetPicture() : nullptr;
+    return !(P && P->Replaying());
+}
+
+void RecordShapeFix(TGraphObject* Obj, int DX, int DY, int DX3, int DY3) {
+    TVectPicture* P = Obj ? Obj->GetPicture() : nullptr;
+    auto* L = dynamic_cast<TLineObject*>(Obj);
+    if (!L || !P || !P->CanAddUndo()) return;
+    auto* T = dynamic_cast<TTriangleObject*>(Obj);
+    const std::array<Integer, 4> Delta{DX - L->dX, DY - L->dY, T ? DX3 - T->dX3 : 0, T ? DY3 - T->dY3 : 0};
+    P->UndoList->AddSubItem(new TUndoShapeFix(Obj, Delta));
+}
+
 void TUndoDelete::Execute(bool, TVectPicture* P) {
     P->DeselectAll();
     P->BeginMulSelect();
@@ -680,6 +739,7 @@ void TUndoDelete::Execute(bool, TVectPicture* P) {
             if (Top->PaintMode == pmSelected && P->Selection.contains(Top)) continue;
             P->AddToSelection(O);
         }
+        TFlagScope AsStored(PuttingBackDeleted(), true);
         for (TGraphObject* O : Back) {
             O->EndMove();
             O->AddToRegion(&R);
@@ -925,8 +985,10 @@ void TUndoSubItems::GetRedoCaption(String& S) {
 TUndoItem* TUndoSubItems::CreateOpposite(TVectPicture* P) {
     auto* C = new TUndoSubItems(Integer(SubItems.size()));
     try {
-        for (TUndoItem* I : SubItems)
-            if (TUndoItem* O = I->CreateOpposite(P)) C->SubItems.push_back(O);
+        // Run last to first, the opposite must run first to last: its items in the reverse order (a
+        // move that deleted or fixed what it moved is redone as a move, then the deletion or the fix).
+        for (auto It = SubItems.rbegin(); It != SubItems.rend(); ++It)
+            if (TUndoItem* O = (*It)->CreateOpposite(P)) C->SubItems.push_back(O);
     } catch (...) {
         delete C;
         throw;

@@ -315,8 +315,12 @@ bool TDrawWnd::CreateObject(TPoint S) {
         return false;
     }
     AttachToTarget(Obj);
+    // A layer may refuse it (a second zero mark): nothing is made.
+    if (!Layer->AddObject(Obj)) {
+        delete Obj;
+        return false;
+    }
     MovePointerTo(TPoint{Obj->X, Obj->Y});
-    Layer->AddObject(Obj);
     P->Modified = true;
     if (P->CanAddUndo()) {
         TUndoPaste* U = P->NewUndoPaste(1);

@@ -11,6 +11,10 @@
 #include "components/Records.h"
 #include "components/Split.h"
 #include "drawing/DrawState.h"
+#include "drawing/EllipseObjects.h"
+#include "drawing/GroupObject.h"
+#include "drawing/KotaObjects.h"
+#include "drawing/RectObjects.h"
 #include "drawing/Layer.h"
 #include "drawing/LineObjects.h"
 #include "drawing/PointObjects.h"
@@ -392,6 +396,155 @@ TEST_F(BlockEditorTest, ScalingTheBlockBothWaysKeepsItsLinesAndItsRange) {
                 EXPECT_LE(std::abs(Line->EndX()), MaxRecordCoord);
                 EXPECT_LE(std::abs(Line->dX), MaxRecordCoord);
             }
+}
+
+// "Zmniejsz 10 razy" collapses narrow ellipses, arcs and triangles to zero width; deleted in the block's
+// window, undone and redone, each comes back as it was stored: the end of a user's move would make the
+// zero width 1, which is no part of putting a deleted object back.
+TEST_F(BlockEditorTest, ShapesTheScalingCollapsedComeBackFromAnUndoneDeletionAsStored) {
+    auto* Ellipse = new TEllipseObject(0, 60, 3, 100);
+    auto* Arc = new TArcObject(20, 60, 60, 63);
+    auto* HalfArc = new TArc2Object(80, 60, 83, 100);
+    auto* Triangle = new TTriangleObject(100, 60);
+    Triangle->dX = 3;
+    Triangle->dY = 40;
+    Triangle->dX3 = 2;
+    Triangle->dY3 = 50;
+    Triangle->UpdateLineData();
+    const std::pair<const char*, TLineObject*> Shapes[] = {
+        {"ellipse", Ellipse}, {"arc", Arc}, {"half arc", HalfArc}, {"triangle", Triangle}};
+    for (const auto& [Name, O] : Shapes) Block->Picture->BaseLayer->AddObject(O);
+    TF_CatPictureItem* F = Open(Block);
+    TVectPicture* P = Block->Picture;
+    SetModalHook([&](const TModalEvent& E) {
+        auto* D = dynamic_cast<TF_SelecBlockScale*>(E.Form);
+        if (!D || E.Phase != TModalPhase::Opened) return;
+        D->LB_Items->SetItemIndex(0);  // "Zmniejsz 10 razy"
+        E.Close(mrOk);
+    });
+    F->Sbtn_ScaleBlockClick(F->Sbtn_ScaleBlock);
+    SetModalHook({});
+    ASSERT_EQ(Ellipse->dX, 0);
+    ASSERT_EQ(Arc->dY, 0);
+    ASSERT_EQ(HalfArc->dX, 0);
+    ASSERT_EQ(Triangle->dX, 0);
+    ASSERT_EQ(Triangle->dX3, 0);
+    auto Bytes = [P] {
+        TObjectStream S;
+        P->Store(S);
+        return StreamBytes(S);
+    };
+    const QByteArray Small = Bytes();
+    const HWND Wnd = F->DrawWnd->Handle();
+    for (const auto& [Name, O] : Shapes) {
+        SCOPED_TRACE(Name);
+        P->DeselectAll();
+        P->SelectObject(O, false);
+        SendMessage(Wnd, WM_CLEAR, 0, 0);
+        ASSERT_EQ(P->BaseLayer->Objects->IndexOf(O), -1);
+        const QByteArray Deleted = Bytes();
+        SendMessage(Wnd, WM_UNDO, 0, 0);
+        ASSERT_GE(P->BaseLayer->Objects->IndexOf(O), 0);
+        EXPECT_EQ(Bytes(), Small);
+        SendMessage(Wnd, 0xFCD, 0, 0);
+        EXPECT_EQ(Bytes(), Deleted);
+        SendMessage(Wnd, WM_UNDO, 0, 0);
+        EXPECT_EQ(Bytes(), Small);
+    }
+}
+
+// A group's box is its members' (Part of how a group is made): scaling the block and the block's mirrored
+// variants move and size the members on their layers, and the group on "G" goes with them, as a group made
+// of the scaled or mirrored members would.
+TEST_F(BlockEditorTest, GroupsGoWithTheirMembersWhenTheBlockIsScaledOrMirrored) {
+    auto* A = new TRectangleObject(0, 0, 10, 10);
+    auto* B = new TRectangleObject(20, 5, 30, 25);
+    Block->Picture->BaseLayer->AddObject(A);
+    Block->Picture->BaseLayer->AddObject(B);
+    auto* G = new TGroupObject(std::vector<TGraphObject*>{A, B});
+    Block->Picture->GroupLayer->AddObject(G);
+    ASSERT_EQ(TRect(G->X, G->Y, G->X + G->Width, G->Y + G->Height), TRect(0, 0, 30, 25));
+    // The box a group made of these members now would get.
+    auto MembersBox = [](TGraphObject* Group) {
+        TRect R{2147483647, 2147483647, -2147483647, -2147483647};
+        for (TGraphObject* M : static_cast<TGroupObject*>(Group)->Members()) {
+            auto* L = static_cast<TLineObject*>(M);
+            R.Left = std::min({R.Left, L->X, L->EndX()});
+            R.Top = std::min({R.Top, L->Y, L->EndY()});
+            R.Right = std::max({R.Right, L->X, L->EndX()});
+            R.Bottom = std::max({R.Bottom, L->Y, L->EndY()});
+        }
+        return R;
+    };
+    auto Box = [](TGraphObject* Group) {
+        auto* Gr = static_cast<TGroupObject*>(Group);
+        return TRect(Gr->X, Gr->Y, Gr->X + Gr->Width, Gr->Y + Gr->Height);
+    };
+    TF_CatPictureItem* F = Open(Block);
+    Integer Entry = 0;
+    SetModalHook([&](const TModalEvent& E) {
+        auto* D = dynamic_cast<TF_SelecBlockScale*>(E.Form);
+        if (!D || E.Phase != TModalPhase::Opened) return;
+        D->LB_Items->SetItemIndex(Entry);
+        E.Close(mrOk);
+    });
+    for (Integer E : {2, 5, 0}) {  // "Zmniejsz 2 razy", "Powiększ 10 razy", "Zmniejsz 10 razy"
+        SCOPED_TRACE(testing::Message() << "entry " << E);
+        Entry = E;
+        F->Sbtn_ScaleBlockClick(F->Sbtn_ScaleBlock);
+        EXPECT_EQ(Box(G), MembersBox(G));
+    }
+    SetModalHook({});
+    Close();
+    Block->SetHasMirrorV(true);
+    Block->SetHasMirrorH(true);
+    Cat->ResolveLinks();
+    for (TBlock* V : {Block->VMirrorVariant, Block->HMirrorVariant, Block->BothMirrorVariant}) {
+        ASSERT_NE(V, nullptr);
+        ASSERT_EQ(V->Picture->GroupLayer->Objects->Count(), 1);
+        TGraphObject* VG = V->Picture->GroupLayer->Objects->Obj(0);
+        EXPECT_EQ(Box(VG), MembersBox(VG)) << int(V->VariantKind);
+    }
+}
+
+// A layer holds one zero mark. The window's "change layer" command moving the selection onto a layer that
+// has one moves the rest and leaves the selected zero mark on its own layer: taken out before the target
+// refused it, it was on no layer, gone from the drawing and never freed (LeakSanitizer's TKota0Object).
+TEST_F(BlockEditorTest, AZeroMarkMovedOntoALayerThatHasOneStaysOnItsOwn) {
+    TVectPicture* P = Block->Picture;
+    TLayer* Texts = P->FindLayer(QStringLiteral("Opisy"));
+    ASSERT_NE(Texts, nullptr);
+    auto* Zero = new TKota0Object(10, 10);
+    auto* Other = new TKota0Object(50, 40);
+    auto* Line = new TLineObject(0, 80, 40, 80);
+    ASSERT_TRUE(P->BaseLayer->AddObject(Zero));
+    ASSERT_TRUE(P->BaseLayer->AddObject(Line));
+    ASSERT_TRUE(Texts->AddObject(Other));
+    TF_CatPictureItem* F = Open(Block);
+    auto* W = dynamic_cast<TGraphDrawWindow*>(F->DrawWnd);
+    ASSERT_NE(W, nullptr);
+    const Integer Objects = P->BaseLayer->Objects->Count() + Texts->Objects->Count();
+    P->DeselectAll();
+    P->SelectObject(Zero, false);
+    P->SelectObject(Line, true);
+    P->SetActiveLayer(Texts);
+    ASSERT_TRUE(W->CanDrawCommand(dcChangeLayer));
+    // The block editor asks for the layer in its layer dialog; "Opisy" is picked there.
+    int Dialogs = 0;
+    SetModalHook([&](const TModalEvent& E) {
+        auto* D = dynamic_cast<TF_Layers*>(E.Form);
+        if (!D || E.Phase != TModalPhase::Opened) return;
+        ++Dialogs;
+        D->CurrentLayer = Texts;
+        E.Close(mrOk);
+    });
+    W->DrawCommand(dcChangeLayer);
+    SetModalHook({});
+    EXPECT_EQ(Dialogs, 1);
+    EXPECT_EQ(Line->Layer, Texts);
+    EXPECT_EQ(Zero->Layer, P->BaseLayer);
+    EXPECT_GE(P->BaseLayer->Objects->IndexOf(Zero), 0);
+    EXPECT_EQ(P->BaseLayer->Objects->Count() + Texts->Objects->Count(), Objects);
 }
 
 TEST_F(BlockEditorTest, AnItemThatIsNoBlockHidesTheListItsLabelAndTheTypeCombo) {

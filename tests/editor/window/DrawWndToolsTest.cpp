@@ -7,6 +7,7 @@
 #include "components/PopupList.h"
 #include "drawing/DrawState.h"
 #include "drawing/GraphObject.h"
+#include "drawing/KotaObjects.h"
 #include "drawing/Layer.h"
 #include "drawing/LineObjects.h"
 #include "drawing/PolyObjects.h"
@@ -23,6 +24,9 @@
 #include "InputSteps.h"
 
 #include <gtest/gtest.h>
+
+// The zero mark's kind, the editor's tool for it.
+constexpr Byte ZeroMarkTool = 80;
 
 namespace {
 class DrawToolsTest : public testing::Test, public TInputSteps {
@@ -67,6 +71,7 @@ protected:
             if (NoLayer) Layer = nullptr;
             if (Tool == okLine) Obj = new TLineObject(X, Y, X, Y);
             if (Tool == okRectangle) Obj = new TRectangleObject(X, Y, X, Y);
+            if (Tool == ZeroMarkTool) Obj = new TKota0Object(X, Y);
             if (Tool == okPolyLine) Obj = new TPolyLineObject(X, Y);
             Extended = true;
         };
@@ -419,6 +424,34 @@ TEST_F(DrawToolsTest, ARectangleFollowsTheDragWithoutOrtho) {
     EXPECT_EQ(R->Y, -20);
     EXPECT_EQ(R->dX, 110);
     EXPECT_EQ(R->dY, 60);
+}
+
+// A layer keeps one zero mark: the tool's second one, refused by the layer, is freed (the sanitizer's
+// leak check), leaves no step and changes nothing; on a layer without one the tool places it.
+TEST_F(DrawToolsTest, AZeroMarkTheLayerRefusesIsNotKept) {
+    Config->SelMode = ZeroMarkTool;
+    auto* First = new TKota0Object(-60, 0);
+    ASSERT_TRUE(Pic->BaseLayer->AddObject(First));
+    Pic->Modified = false;
+    Press(TPoint{40, 20});
+    Wait();
+    Release(TPoint{40, 20});
+    Run();
+    EXPECT_EQ(Made, 1);
+    EXPECT_EQ(ObjectCount(), 1);
+    EXPECT_EQ(Last(), First);
+    EXPECT_EQ(UndoCount(), 0);
+    EXPECT_FALSE(Pic->Modified);
+    Pic->BaseLayer->RemoveObject(First);
+    delete First;
+    Press(TPoint{40, 20});
+    Wait();
+    Release(TPoint{40, 20});
+    Run();
+    EXPECT_EQ(Made, 2);
+    ASSERT_EQ(ObjectCount(), 1);
+    EXPECT_NE(dynamic_cast<TKota0Object*>(Last()), nullptr);
+    EXPECT_EQ(UndoCount(), 1);
 }
 
 TEST_F(DrawToolsTest, ALineWithOrthoIsLevel) {

@@ -5,6 +5,7 @@
 #include "editor/window/EditorTools.h"
 
 #include "drawing/DrawState.h"
+#include "drawing/EllipseObjects.h"
 #include "drawing/GraphClipBoard.h"
 #include "drawing/GroupObject.h"
 #include "drawing/KotaObjects.h"
@@ -499,4 +500,69 @@ TEST_F(DrawWndUndoTest, RandomEditsComeBackStateByState) {
         Pic->DeselectAll();
         Application->ProcessMessages();
     }
+}
+
+// Scaling down (the block editor's "Zmniejsz 10 razy") collapses narrow ellipses, arcs, half arcs and
+// triangles to zero width, height or both; the end of a user's move makes such a shape 1 wide again (or
+// deletes it when nothing is left). Whatever that end changed is part of the move's step: undo gives back
+// the stored bytes, redo the moved ones, for a move by the keyboard, by the mouse and by a handle.
+TEST_F(DrawWndUndoTest, UndoOfAMoveGivesBackAShapeTheScalingCollapsed) {
+    enum { Width, Height, Both };
+    // Ten times the size the scaling leaves; the collapsed extents are 3 and 2, the others 400 and 500.
+    const auto Make = [](int Kind, int Collapse) -> TLineObject* {
+        const Integer W = Collapse == Height ? 400 : 3, H = Collapse == Width ? 400 : 3;
+        switch (Kind) {
+            case 0: return new TEllipseObject(-200, -200, -200 + W, -200 + H);
+            case 1: return new TArcObject(-200, -200, -200 + W, -200 + H);
+            case 2: return new TArc2Object(-200, -200, -200 + W, -200 + H);
+            default: {
+                auto* T = new TTriangleObject(-200, -200);
+                T->dX = W;
+                T->dY = H;
+                T->dX3 = Collapse == Height ? 500 : 2;
+                T->dY3 = Collapse == Width ? 500 : 2;
+                T->UpdateLineData();
+                return T;
+            }
+        }
+    };
+    const char* Kinds[] = {"ellipse", "arc", "half arc", "triangle"};
+    const char* Collapses[] = {"width", "height", "both"};
+    const char* Moves[] = {"keyboard", "mouse", "handle"};
+    for (int Kind = 0; Kind < 4; ++Kind)
+        for (int Collapse : {Width, Height, Both})
+            for (int Move = 0; Move < 3; ++Move) {
+                SCOPED_TRACE(testing::Message() << Kinds[Kind] << ", " << Collapses[Collapse] << ", " << Moves[Move]);
+                Fresh();
+                TLineObject* O = Make(Kind, Collapse);
+                Pic->BaseLayer->AddObject(O);
+                ASSERT_TRUE(Pic->ScaleObjects(0.1));
+                if (Collapse != Height) ASSERT_EQ(O->dX, 0);
+                if (Collapse != Width) ASSERT_EQ(O->dY, 0);
+                const QByteArray Before = Bytes();
+                Select({O});
+                Pic->UpdateSelectors();
+                Application->ProcessMessages();
+                if (Move == 2) {
+                    // The handle on the object's own place, drawn along the extent that is left.
+                    ASSERT_NE(W->FindHandleAt(O->X, O->Y), nullptr);
+                    const TPoint From{O->X, O->Y};
+                    const TPoint To = Collapse == Width ? TPoint{From.X, From.Y - Pixels(12)}
+                                                        : TPoint{From.X - Pixels(12), From.Y};
+                    Drag(From, To);
+                } else if (!MoveSelection(Move == 1)) {
+                    // A shape collapsed to a point is found by its handle only.
+                    EXPECT_TRUE(Collapse == Both && Move == 1) << "nothing to press";
+                    continue;
+                }
+                ASSERT_EQ(Steps_(), 1);
+                const QByteArray Moved = Bytes();
+                ASSERT_NE(Moved, Before);
+                Command(WM_UNDO);
+                EXPECT_TRUE(SameBytes(Bytes(), Before));
+                Command(0xFCD);
+                EXPECT_TRUE(SameBytes(Bytes(), Moved));
+                Command(WM_UNDO);
+                EXPECT_TRUE(SameBytes(Bytes(), Before));
+            }
 }
