@@ -359,6 +359,19 @@ void VIPClose(TVIPHandle Handle)
     }
 }
 
+std::function<void()> VIPDetach(TVIPHandle Handle)
+{
+    std::shared_ptr<TCadDrawing> Gone;
+    {
+        std::lock_guard Guard(Library().Lock);
+        auto It = Library().Drawings.find(Handle);
+        if (It == Library().Drawings.end()) return [] {};
+        Gone = std::move(It->second);
+        Library().Drawings.erase(It);
+    }
+    return [Gone = std::move(Gone)]() mutable { Gone.reset(); };
+}
+
 int VIPPartialReading(TVIPHandle Handle, QString& Engine, QString& LeftOut)
 {
     return CadCall(0, [&] {

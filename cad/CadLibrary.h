@@ -56,6 +56,9 @@ int VIPSaveFile(TVIPHandle Handle, const QString& FileName, int Version);
 // The drawing's bytes: the DWG read when Format is "DWG" and nothing changed, DXF otherwise.
 int VIPSaveMemory(TVIPHandle Handle, QByteArray& Data, const QString& Format, int Version);
 void VIPClose(TVIPHandle Handle);
+// The drawing closed at once (its handle is gone from the table), what it holds freed when the call
+// returned runs, on whichever thread runs it: a big drawing's memory given back off the interface thread.
+std::function<void()> VIPDetach(TVIPHandle Handle);
 // 1 when the drawing is a partial reading (a DWG read by the second engine, which leaves kinds out):
 // Engine receives that engine and LeftOut what it leaves out. Such a drawing is never saved from its
 // reading (24): only its DWG bytes, unchanged, pass through.

@@ -343,6 +343,10 @@ void TVIPImage::CloseDrawing() {
     FHandle = 0;
 }
 
+namespace {
+void FreeOnLoadThread(std::function<void()> Free);
+}  // namespace
+
 void TVIPImage::LoadFromFile(const String& Name, bool ShowWait) {
     ShowWaitForm = ShowWait;
     // The current folder changes to the drawing's below, so the name is made absolute first.
@@ -437,6 +441,12 @@ void TVIPImage::LoadFromFile(const String& Name, bool ShowWait) {
         ShowWaitForm = false;
         throw ECancelOperation(QString());
     }
+    if (ShowWaitForm && FHandle) {
+        // A big drawing takes tens of milliseconds to free: the reading's thread does it, before the next
+        // reading it runs.
+        FreeOnLoadThread(VIPDetach(FHandle));
+        FHandle = 0;
+    }
     CloseDrawing();
     ShowWaitForm = false;
     if (Partial) MessageBoxById(WarningTitleId, 20114, MB_ICONWARNING, {FileName, Engine, LeftOut});
@@ -464,6 +474,10 @@ QThreadPool& LoadThread() {
         return P;
     }();
     return *Pool;
+}
+
+void FreeOnLoadThread(std::function<void()> Free) {
+    LoadThread().start(std::move(Free));
 }
 }  // namespace
 
