@@ -36,6 +36,13 @@ constexpr int64_t MaxRecordSize = 64 * 1024 * 1024;
 // Most skipped items named in one message.
 constexpr int MaxNamedBadItems = 10;
 
+// The capacity a file's header may give N items: spare room, so a hostile one allocates nothing big.
+// The writer stores only what the reader keeps: a collection that lost items (skipped on reading,
+// deleted since) would otherwise write a capacity its own file reads back as another.
+Integer KeptCapacity(Integer Capacity, Integer N) {
+    return Capacity >= N && int64_t(Capacity) <= 2 * int64_t(N) + 1024 ? Capacity : N;
+}
+
 // A file of a save in progress is locked (flock) by the save that writes it: a save killed midway
 // leaves its file unlocked, and the next save of the same file removes it.
 class TSaveFileLock {
@@ -304,7 +311,7 @@ TCatCollection* TCatCollection::LoadFile(TCatCollection* Coll, const String& Fil
         if (View.Overrun) throw EReadError(QStringLiteral("Plik kończy się przed liczbą elementów."));
         const int64_t Room = (FileSize - S.GetPosition()) / (Layout16 ? MinEntrySize16 : MinEntrySize);
         if (N < 0 || N > Room) throw EReadError(QStringLiteral("Nieprawidłowa liczba elementów: %1.").arg(N));
-        Coll->SetLimit(Capacity >= N && Capacity <= 2 * N + 1024 ? Capacity : N);
+        Coll->SetLimit(KeptCapacity(Capacity, N));
 
         int64_t At = S.GetPosition();
         for (Integer I = 1; I <= N; ++I) {
@@ -422,11 +429,11 @@ void TCatCollection::StoreBody(TObjectStream& S, bool Layout16) {
     if (Layout16) {
         if (Count() > MaxCollectionSize16) throw EObjectStream(-14, {qint64(Count())});
         S.WriteSmallIntEmpty(Count());
-        S.WriteSmallIntEmpty(std::min(Limit(), MaxCollectionSize16));
+        S.WriteSmallIntEmpty(std::min(KeptCapacity(Limit(), Count()), MaxCollectionSize16));
         S.WriteSmallIntEmpty(10);
     } else {
         S.WriteInteger(Count());
-        S.WriteInteger(Limit());
+        S.WriteInteger(KeptCapacity(Limit(), Count()));
         S.WriteInteger(10);
     }
     for (TObject* O : *this) {

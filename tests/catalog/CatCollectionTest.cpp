@@ -619,15 +619,18 @@ TEST_F(CatFile, Layout16HoldsAtMost32767ItemsAndCapsItsCapacity) {
         for (int I = 0; I < Count; ++I) C->Insert(new TCatDocItem());
         return C;
     };
-    // A capacity beyond the 16-bit header is written as the largest one a 16-bit reader takes.
-    {
-        auto C = Make(2, 40000);
+    // A capacity beyond the 16-bit header is written as the largest one a 16-bit reader takes; one the
+    // reader would not keep for so few items is written as the count.
+    for (const auto& [Count, Written] : {std::pair{16000, Hex("803e ff7f 0a00")}, std::pair{2, Hex("0200 0200 0a00")}}) {
+        SCOPED_TRACE(Count);
+        auto C = Make(Count, 33000);
         const QString File = Path("cap.cdoc");
         ASSERT_TRUE(C->SaveToFile16(File, TestVerInfo()));
         const QByteArray Data = ReadWholeFile(File);
-        EXPECT_EQ(Data.mid(110, 6), Hex("0200 ff7f 0a00"));
+        EXPECT_EQ(Data.mid(110, 6), Written);
         std::unique_ptr<TCatCollection> Back(TCatCollection::LoadFromFile16(File, TestVerInfo(), true, false));
-        EXPECT_EQ(Back->Count(), 2);
+        EXPECT_EQ(Back->Count(), Count);
+        EXPECT_EQ(Back->Limit(), Count == 2 ? 2 : 32767);
     }
     // 32767 items fit; one more is refused before anything replaces the previous file.
     for (int Count : {32767, 32768}) {
