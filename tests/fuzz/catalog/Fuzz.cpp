@@ -106,6 +106,11 @@ void AskUnderfloor(const String& Name, bool Layout16) {
         U->Calc(0, 45, 10, 20, 20, 0.15);
         TUFRadCalcData D;
         UFRadCalcStep(U, D);
+        // A layer list's header carries its capacity at the time of writing, and a layout-A reading sizes
+        // the list to its count (a 16-bit reading keeps the stored capacity): spare room, not data, so
+        // the lists are sized to their counts before the bytes are compared.
+        U->TopLayers()->SetLimit(U->TopLayers()->Count());
+        U->BottomLayers()->SetLimit(U->BottomLayers()->Count());
         TObjectStream First;
         U->Store(First);
         First.SetPosition(0);
