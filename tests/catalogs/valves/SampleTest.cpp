@@ -123,3 +123,77 @@ TEST_F(ValveSamples, ValuesAndHydraulicsOfTheSampleCatalogue) {
         EXPECT_DOUBLE_EQ(Fitted->GetDp(2, 1.4), 1000);
     }
 }
+
+// A header that counts more records than load (the rest unreadable) with a capacity between the kept
+// count's plausible range and the header count's: the save writes a capacity its reading keeps, so a
+// second save writes the same bytes. A reader keeps a capacity from the count up to 2 * count + 1024.
+TEST(ValveCatalogueFile, CapacityOfSkippedRecordsSavesTheSameTwice) {
+    TEditionHeaderTexts Header;
+    TMessageBoxTestSink Boxes;
+    QTemporaryDir Dir;
+    struct TCase {
+        Integer Kept, Unreadable, Capacity, Written;
+    };
+    const TCase Cases[] = {
+        {0, 17, 1050, 0},     // the fuzz finding: every record unreadable, capacity fit for 17 only
+        {0, 1, 1024, 1024},   // exactly the bound of no items
+        {0, 1, 1025, 0},      // one past it
+        {1, 3, 1026, 1026},   // exactly 2 * kept + 1024
+        {1, 3, 1027, 1},      // one past it, within 2 * 4 + 1024 of the header's count
+        {2, 0, 2, 2},         // the count itself
+        {2, 0, 1, 2},         // below the count
+        {1, 2, 2, 3},         // below the header's count: the count read, kept for 1
+        {1, 2, -5, 3},        // no capacity at all: the same
+    };
+    for (bool Layout16 : {false, true}) {
+        TFileVerInfo* Ver = Layout16 ? ValvesIndexVerInfo() : ValvesVerInfo();
+        for (const TCase& C : Cases) {
+            SCOPED_TRACE(testing::Message() << (Layout16 ? "layout B" : "layout A") << " kept " << C.Kept
+                                            << " unreadable " << C.Unreadable << " capacity " << C.Capacity);
+            const QString Name = Dir.filePath(QStringLiteral("in.dzt"));
+            {
+                TCatCollection Coll(10);
+                for (Integer I = 0; I < C.Kept; ++I) {
+                    auto* V = new TCatDztKvItem;
+                    V->SetSymbol(QStringLiteral("K%1").arg(I));
+                    Coll.Insert(V);
+                }
+                QFile::remove(Name);
+                ASSERT_TRUE(Layout16 ? Coll.SaveToFile16(Name, Ver) : Coll.SaveToFile(Name, Ver));
+            }
+            int64_t BodyStart;
+            {
+                TObjectStream In(10149, Name, Ver, smRead);
+                BodyStart = In.GetPosition();
+            }
+            QByteArray File = ReadAll(Name);
+            TObjectStream Head;
+            if (Layout16) Head.WriteSmallInt(SmallInt(C.Kept + C.Unreadable)), Head.WriteSmallInt(SmallInt(C.Capacity));
+            else Head.WriteInteger(C.Kept + C.Unreadable), Head.WriteInteger(C.Capacity);
+            File.replace(qsizetype(BodyStart), Bytes(Head).size(), Bytes(Head));
+            for (Integer I = 0; I < C.Unreadable; ++I) {
+                // As long as the smallest record, of a class nobody registered.
+                const Integer End = Integer(File.size()) + 16;
+                File += QByteArray(reinterpret_cast<const char*>(&End), 4) + QByteArray(12, '\xff');
+            }
+            {
+                QFile F(Name);
+                ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                F.write(File);
+            }
+            const QString Copy = Dir.filePath(QStringLiteral("copy.dzt")), Again = Dir.filePath(QStringLiteral("again.dzt"));
+            auto Load = [&](const QString& N) {
+                return std::unique_ptr<TCatCollection>(Layout16 ? TCatCollection::LoadFromFile16(N, Ver, false, false)
+                                                                : TCatCollection::LoadFromFile(N, Ver, false, false));
+            };
+            auto Full = Load(Name);
+            EXPECT_EQ(Full->Count(), C.Kept);
+            ASSERT_TRUE(Layout16 ? Full->SaveToFile16(Copy, Ver) : Full->SaveToFile(Copy, Ver));
+            auto Back = Load(Copy);
+            EXPECT_EQ(Back->Count(), C.Kept);
+            EXPECT_EQ(Back->Limit(), C.Written);
+            ASSERT_TRUE(Layout16 ? Back->SaveToFile16(Again, Ver) : Back->SaveToFile(Again, Ver));
+            EXPECT_EQ(H(ReadAll(Again)), H(ReadAll(Copy)));
+        }
+    }
+}
