@@ -1,5 +1,7 @@
 #include "drawing/MetafileExport.h"
 
+#include <limits>
+
 #include "drawing/DrawAttrs.h"
 #include "drawing/DrawState.h"
 #include "drawing/config/DrawConfig.h"
@@ -57,8 +59,11 @@ void PaintDrawingToMetafile(IDrawingSource& Drawing, TMetafile& Metafile, bool E
     if (Cfg && Exporting) Cfg->MinScreenTextHeigh = -2147483646;
 
     const TRect E = Drawing.GetExtents(SelectedOnly);
-    St.MoveDeltaX = -E.Left;
-    St.MoveDeltaY = -E.Top;
+    // An object's area saturates at the int range (a text scaled past it): its left or top may be the
+    // one int whose negation is none.
+    const auto Negated = [](Integer V) { return V == std::numeric_limits<Integer>::min() ? std::numeric_limits<Integer>::max() : -V; };
+    St.MoveDeltaX = Negated(E.Left);
+    St.MoveDeltaY = Negated(E.Top);
     const int Ppi = GetScreenInfo().PixelsPerInch;
     Metafile.SetEnhanced(Enhanced);
     const int W = int(int64_t(E.Right) - E.Left + 1), H = int(int64_t(E.Bottom) - E.Top + 1);

@@ -207,6 +207,13 @@ TEST(ItemFormsXvfb, ARadiatorEditedInTheExtendedDialogIsSavedToItsCatalogueFile)
             if (!ClickOn(S, *S.Output, "DESC")) return;
             D.Tool({QStringLiteral("key"), QStringLiteral("ctrl+a")}, "select");
             D.Tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), Changed}, "type");
+            // On a loaded machine the keys may reach the edit after the clicks below were sent: the text
+            // is in the edit before the dialog is committed.
+            if (LastValue(D.ReportWhen([&](const QByteArray& R) { return LastValue(R, "TEXT_DESC") == Changed; }),
+                          "TEXT_DESC") != Changed) {
+                Steps += "typed text not in the edit ";
+                return;
+            }
             // Committed, every item selected, saved; in the save dialog the catalogue's own file named and
             // confirmed.
             if (!D.SaveEveryItem(*S.Output, "OK", "ALL", "SAVE", QStringLiteral("Zachowaj grzejniki"), File)) return;

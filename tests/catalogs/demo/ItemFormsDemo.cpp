@@ -16,7 +16,8 @@
 // ARD_DEMO_FORM=radedit: the radiator module with "Grzejniki.rad" read into its catalogue, edited in the
 // extended dialog at "P22-600". Prints "DESC x y" (the radiator form's description edit), "OK x y",
 // "ALL x y" and "SAVE x y" (the dialog's commit, select-all and save buttons), then READY. The save asks
-// for its file in the platform's save dialog.
+// for its file in the platform's save dialog. "report" prints "TEXT_DESC text" (what the description
+// edit holds) and "SHOWN 0".
 //
 // ARD_DEMO_FORM=radpages: the same dialog at the item ARD_DEMO_ITEM, its documentation index read, the
 // documents' tree in the tree colour. Each "report" prints, once the page is painted: "FORM class page",
@@ -491,6 +492,12 @@ int main(int argc, char** argv) {
             } else if (Command == "report") {
                 if (Rad && Mode == "radpages") {
                     ReportRadPage();
+                } else if (Rad && Mode == "radedit") {
+                    // What the description edit holds: typed keys may still be on their way.
+                    auto* Dialog = dynamic_cast<TF_CatEx*>(Rad->CatDlg->CurrentForm());
+                    auto* Form = Dialog ? dynamic_cast<TF_CatRadItem*>(Dialog->ItemForm()) : nullptr;
+                    Print("TEXT_DESC " + (Form ? Form->ED_Description->Text().toUtf8() : QByteArray()));
+                    Print("SHOWN 0");
                 } else if (PipeModule) {
                     ReportPipePage();
                 } else if (Fresh) {
