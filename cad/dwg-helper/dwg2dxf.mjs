@@ -493,6 +493,30 @@ const libDxfrwLeavesOut = ['paper space', 'ATTDEF', 'ATTRIB', 'MLINE', 'REGION',
                            'RAY', 'XLINE', 'TOLERANCE', 'MULTILEADER', 'ACAD_TABLE', 'ARC_DIMENSION',
                            'LWPOLYLINE and HATCH of R14'];
 
+// libdxfrw-web reads the 8-bit strings of a drawing before R2007 as Windows-1252 whatever code page its
+// file header names, and gives them as Unicode: such text is taken back to its bytes and read in the
+// drawing's own page. The DWG code page numbers of the Windows pages.
+const dwgCodePages = new Map([[28, 1250], [29, 1251], [30, 1252], [32, 1253], [33, 1254], [34, 1255], [35, 1256],
+                              [36, 1257], [44, 1258]]);
+const cp1252High = '\u20ac\x81\u201a\u0192\u201e\u2026\u2020\u2021\u02c6\u2030\u0160\u2039\u0152\x8d\u017d\x8f' +
+                   '\x90\u2018\u2019\u201c\u201d\u2022\u2013\u2014\u02dc\u2122\u0161\u203a\u0153\x9d\u017e\u0178';
+const cp1252Bytes = new Map();
+for (let b = 0; b < 256; ++b) cp1252Bytes.set(b >= 0x80 && b < 0xa0 ? cp1252High[b - 0x80] : String.fromCharCode(b), b);
+
+function drawingRecoder(bytes) {
+  const version = bytes.toString('latin1', 0, 6);
+  if (!['AC1012', 'AC1014', 'AC1015', 'AC1018'].includes(version) || bytes.length < 0x15) return (s) => s;
+  const page = dwgCodePages.get(bytes.readUInt16LE(0x13));
+  if (!page || page === 1252) return (s) => s;
+  const decoder = new TextDecoder(`windows-${page}`);
+  return (s) => {
+    if (!/[^\x00-\x7f]/.test(s)) return s;
+    const chars = [...s];
+    if (!chars.every((c) => cp1252Bytes.has(c))) return s;
+    return decoder.decode(Uint8Array.from(chars, (c) => cp1252Bytes.get(c)));
+  };
+}
+
 async function viaLibDxfrw(bytes) {
   if (!libDxfrw) libDxfrw = await require('@mlightcad/libdxfrw-web/dist/libdxfrw.js')(quiet);
   const m = libDxfrw;
@@ -504,15 +528,16 @@ async function viaLibDxfrw(bytes) {
     throw new Error('libdxfrw-web could not read the drawing');
   const text = handler.fileExport(m.DRW_Version.AC1021, false, db, false);
   if (typeof text !== 'string' || text.length === 0) throw new Error('libdxfrw-web wrote no DXF');
+  const recode = drawingRecoder(bytes);
   // Its strings keep their terminating NUL.
-  const lines = text.replace(/\0/g, '').split(/\r?\n/);
+  const lines = text.replace(/\0/g, '').split(/\r?\n/).map(recode);
   const tags = tagPairs(lines.map((l) => Buffer.from(l, 'utf8').toString('latin1')));
   dropDuplicateRecords(tags);
   let maxHandle = 0;
   for (const [code, value] of tags)
     if (code === '5') maxHandle = Math.max(maxHandle, parseInt(value, 16) || 0);
   const extra = missingEntities(m, db, maxHandle + 1)
-    .map(([c, v]) => [c, Buffer.from(v, 'utf8').toString('latin1')]);
+    .map(([c, v]) => [c, Buffer.from(recode(v), 'utf8').toString('latin1')]);
   // Into the ENTITIES section in place of the empty ones, before its ENDSEC.
   let inEntities = false;
   for (let i = 0; i < tags.length; ++i) {

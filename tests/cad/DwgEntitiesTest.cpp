@@ -260,3 +260,31 @@ TEST(DwgEntityKinds, NumbersPastAShortAreRefusedNotCut)
 }
 
 } // namespace
+
+// A layer name in each code page the writer keeps comes back from both engines as written, whichever
+// page the file header names (libdxfrw-web reads every 8-bit string as Windows-1252 by itself).
+TEST(DwgEntityKinds, LayerNamesInEveryCodePageReadBackFromBothEngines)
+{
+    if (!DwgReaderReady()) SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
+    const struct {
+        uint32_t Page;
+        const char* Name;   // UTF-8
+    } Cases[] = {
+        {1250, "Ściany_Łódź"}, {1251, "Стены"}, {1252, "Œuvre_façade"}, {1253, "Τοίχοι"}, {1254, "Duvarlar_ğış"},
+        {1257, "Sienos_ąčę"},
+    };
+    for (const auto& C : Cases) {
+        const auto Doc = TDxfDocument::Create();
+        Doc->SetCodePage(C.Page);
+        const QString Name = QString::fromUtf8(C.Name);
+        Doc->AddLayer(Name, 1, true, "Continuous", -3);
+        const QByteArray Dwg = DwgWrite(*Doc);
+        for (TDwgEngine Engine : {TDwgEngine::LibreDwg, TDwgEngine::LibDxfrw}) {
+            const auto Back = TDxfDocument::Read(DwgToDxf(Dwg, Engine));
+            QStringList Names;
+            for (const TDxfLayer& L : Back->Layers()) Names << L.Name;
+            EXPECT_GE(Back->FindLayer(Name), 0) << C.Page << " engine " << int(Engine) << ": "
+                                                << Names.join(", ").toStdString();
+        }
+    }
+}

@@ -832,6 +832,15 @@ TEST(DwgWriter, TheFuzzCorpusReadsBack)
         const QByteArray Dwg = DwgWrite(*Doc);
         Written << Dir.filePath(Name + ".dwg");
         WriteAll(Written.back(), Dwg);
+        // A finding whose block libredwg-web's DXF leaves out is read by the second engine, which holds
+        // the layers but not every kind of entity.
+        if (Name.endsWith(QStringLiteral("-second-engine"))) {
+            QString Engine;
+            const auto Back = TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::Auto, &Engine));
+            EXPECT_EQ(Engine, "libdxfrw");
+            for (const TDxfLayer& L : Doc->Layers()) EXPECT_GE(Back->FindLayer(L.Name), 0) << L.Name.toStdString();
+            continue;
+        }
         const auto Back = TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::LibreDwg));
         // The blocks and entities alike; the layers of the source among the DWG's, which adds what every
         // drawing has (layer 0, the three linetypes, the standard style) to the small seeds.
