@@ -258,11 +258,7 @@ void RenderCad(const TDxfDocument& Doc, HDC Dc, const TCadView& View)
     WalkCad(Doc, Sink, Options);
 }
 
-HENHMETAFILE RenderCadToMetafile(const TDxfDocument& Doc, const TCadBox& Extents, int Width, int Height,
-                                 int WorldWidth, int WorldHeight, double LineWeightScale,
-                                 const std::function<const TDxfDocument*(const QString&)>& Xref)
-{
-    if (Width <= 1 || Height <= 1 || WorldWidth <= 1 || WorldHeight <= 1) return nullptr;
+HDC CreateCadMetafileDC(int Width, int Height, int WorldWidth, int WorldHeight) {
     TMetafile Size;
     Size.SetWidth(Width);
     Size.SetHeight(Height);
@@ -274,6 +270,16 @@ HENHMETAFILE RenderCadToMetafile(const TDxfDocument& Doc, const TCadBox& Extents
     SetWindowExtEx(Dc, WorldWidth, WorldHeight, nullptr);
     SetViewportOrgEx(Dc, 0, Height - 1, nullptr);
     SetPolyFillMode(Dc, WINDING);
+    return Dc;
+}
+
+HENHMETAFILE RenderCadToMetafile(const TDxfDocument& Doc, const TCadBox& Extents, int Width, int Height,
+                                 int WorldWidth, int WorldHeight, double LineWeightScale,
+                                 const std::function<const TDxfDocument*(const QString&)>& Xref)
+{
+    if (Width <= 1 || Height <= 1 || WorldWidth <= 1 || WorldHeight <= 1) return nullptr;
+    HDC Dc = CreateCadMetafileDC(Width, Height, WorldWidth, WorldHeight);
+    if (!Dc) return nullptr;
     TCadView View;
     if (!Extents.Empty) {
         const double W = Extents.MaxX - Extents.MinX, H = Extents.MaxY - Extents.MinY;

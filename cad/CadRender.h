@@ -22,6 +22,10 @@ void RenderCad(const TDxfDocument& Doc, HDC Dc, const TCadView& View);
 // space is WorldWidth x WorldHeight with y up (anisotropic mapping, winding fill), Extents filling
 // the world with the same scale on both axes. Null when the sizes are not positive. The caller frees
 // the handle (DeleteEnhMetaFile).
+// A new metafile DC of Width x Height pixels whose world of WorldWidth x WorldHeight units has its y axis
+// upwards, as the drawing's coordinates are; null when none can be made.
+HDC CreateCadMetafileDC(int Width, int Height, int WorldWidth, int WorldHeight);
+
 HENHMETAFILE RenderCadToMetafile(const TDxfDocument& Doc, const TCadBox& Extents, int Width, int Height,
                                  int WorldWidth, int WorldHeight, double LineWeightScale = 0,
                                  const std::function<const TDxfDocument*(const QString&)>& Xref = {});

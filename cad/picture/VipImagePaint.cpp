@@ -2,6 +2,8 @@
 // outside the clip box are skipped, and in the colour modes pens, pixels and fills are recoloured.
 #include "cad/picture/VipImage.h"
 
+#include "cad/CadRender.h"
+
 #include "cad/picture/PictureDialogs.h"
 #include "drawing/DrawState.h"
 #include "drawing/PictureHolders.h"
@@ -17,17 +19,8 @@ namespace {
 // WorldWidth x WorldHeight; the DC and the pens are this thread's own. A Cancel of the thread's progress
 // (also after the last step) raises EDxfCancelled and leaves nothing.
 HENHMETAFILE RenderHandle(TVIPHandle Handle, Integer Width, Integer Height, Integer WorldWidth, Integer WorldHeight) {
-    TMetafile Size;
-    Size.SetWidth(Width);
-    Size.SetHeight(Height);
-    const TRect Frame(0, 0, Size.MMWidth(), Size.MMHeight());
-    HDC Dc = CreateEnhMetaFile(nullptr, QString(), &Frame, QString());
+    HDC Dc = CreateCadMetafileDC(Width, Height, WorldWidth, WorldHeight);
     if (!Dc) return nullptr;
-    SetMapMode(Dc, MM_ANISOTROPIC);
-    SetViewportExtEx(Dc, Width - 1, 1 - Height, nullptr);
-    SetWindowExtEx(Dc, WorldWidth, WorldHeight, nullptr);
-    SetViewportOrgEx(Dc, 0, Height - 1, nullptr);
-    SetPolyFillMode(Dc, WINDING);
     try {
         VIPDraw(Handle, Dc, TRect(-32000, -32000, 32000, 32000), 0);
         if (TDxfProgress* P = TDxfProgressScope::Current(); P && P->Cancel) throw EDxfCancelled(QString());
