@@ -964,7 +964,9 @@ TEST(VipImage, BigDrawingRendersWithTheInterfaceRunningAndCancelLeavesNoPicture)
                         std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 }
                 Seen.push_back(F->ProgressBar1->Position());
-                if (Cancel && !Pressed && Seen.back() > 0) {
+                // Cancelled on a later turn than the first, so that the interface is seen running
+                // during the render in this case too (a fast build reaches a position on turn one).
+                if (Cancel && !Pressed && Turns > 1 && Seen.back() > 0) {
                     Pressed = true;
                     F->Btn_Cancel->Click();
                 }

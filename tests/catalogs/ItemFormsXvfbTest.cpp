@@ -497,10 +497,18 @@ TEST(ItemFormsXvfb, APipeEditedInTheExtendedDialogIsSavedWithItsRowsAndReadBackB
             if (!D.Focus(QStringLiteral("^Katalog"), "focus", false)) return;
             Shown = D.Report();
             // The physical values: a click, everything selected, the value typed, the edit left.
-            for (const auto& [Edit, Value] : {std::pair{"AT_ED_Lambda", "0,41"}, std::pair{"AT_ED_Kmm", "0,005"}}) {
-                if (!ClickOn(S, Shown, Edit)) return;
+            for (const auto& [Edit, Value] : {std::pair{"ED_Lambda", "0,41"}, std::pair{"ED_Kmm", "0,005"}}) {
+                if (!ClickOn(S, Shown, QByteArray("AT_") + Edit)) return;
                 D.Tool({QStringLiteral("key"), QStringLiteral("ctrl+a")}, "select");
                 Type(QString::fromLatin1(Value));
+                // On a loaded machine the keys may reach the edit after the next click was sent: the
+                // value is in the edit before it is left.
+                const QByteArray Name = QByteArray("TEXT_") + Edit;
+                if (LastValue(D.ReportWhen([&](const QByteArray& R) { return LastValue(R, Name) == QLatin1String(Value); }),
+                              Name) != QLatin1String(Value)) {
+                    Steps += "typed value not in " + Name + ' ';
+                    return;
+                }
                 D.Tool({QStringLiteral("key"), QStringLiteral("Tab")}, "leave");
             }
             // The DN table: a click in a row's catalogue number, a text typed, Up.

@@ -29,7 +29,7 @@
 // ARD_DEMO_FORM=pipepages: the pipe module with "Rury.pipe" read into its catalogue, edited in the
 // extended dialog at ARD_DEMO_ITEM, reported as radpages ("FORM", "TABi", "AT_ED_Description", "AT_Ok",
 // "DESC", "TABLE Tab_DnItems", "DOCS", "SHOWN"), with "GROUPS shown-groups" for the page's groups,
-// "AT_ED_Lambda" and "AT_ED_Kmm" for the physical values' edits and "AT_All", "AT_Save" for the dialog's
+// "AT_ED_Lambda" and "AT_ED_Kmm" for the physical values' edits (with "TEXT_ED_Lambda text" and "TEXT_ED_Kmm text") and "AT_All", "AT_Save" for the dialog's
 // select-all and save buttons. A line "cell TABLE ROW FIELD" prints where that cell of the form's table
 // is ("CELL x y", TableCells.h).
 #include "ItemFormColours.h"
@@ -380,8 +380,10 @@ void ReportPipePage() {
             Print("TEXT_ED_Description " + Form->ED_Description->Text().toUtf8());
         }
         for (const char* Name : {"ED_Lambda", "ED_Kmm"})
-            if (TWinControl* E = PageControl(Form, Name); E && IsWindowVisible(E->Handle()))
+            if (TWinControl* E = PageControl(Form, Name); E && IsWindowVisible(E->Handle())) {
                 Print(Centre((std::string("AT_") + Name).c_str(), E, E->ClientRect()));
+                Print("TEXT_" + QByteArray(Name) + ' ' + E->Text().toUtf8());
+            }
         Print(GraphicCentre("AT_Ok", Dialog->SB_Ok));
         Print(GraphicCentre("AT_All", Dialog->SB_SelectAll));
         Print(GraphicCentre("AT_Save", Dialog->SB_SaveFile));
