@@ -224,13 +224,14 @@ bool TDrawingHostPictures::Edit(const TCopyDataPictureRec& Rec, THostPicture& Ou
     TPictureObject* P = Picture(Rec.PictureHandle);
     if (!P) return false;
     // The host's record first: size, place, fill and the drawing's scale. A size or scale no picture can
-    // have (the host's record is outside data) keeps the picture's own.
+    // have (the host's record is outside data) keeps the picture's own; a place or size past the records'
+    // range is limited as a record's is on reading, so that the picture's sums stay within 32 bits.
     if (Rec.DX != 0 && Rec.DY != 0) {
-        P->dX = Rec.DX;
-        P->dY = Rec.DY;
+        P->dX = LimitCoord(Rec.DX);
+        P->dY = LimitCoord(Rec.DY);
     }
-    P->SetX(Rec.X);
-    P->SetY(Rec.Y);
+    P->SetX(LimitCoord(Rec.X));
+    P->SetY(LimitCoord(Rec.Y));
     P->UpdateLineData();
     P->SetFilled(Rec.Filled != 0);
     if (IDwgImage* D = P->DwgImage(); D && std::isfinite(Rec.Scale) && Rec.Scale > 0) D->SetScale(Rec.Scale);

@@ -24,6 +24,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 
 using namespace HostBlocks;
@@ -441,5 +442,60 @@ TEST_F(HostBlockErrors, DamagedBlocksAreRefusedAndLoggedWithoutAMessageBox) {
     // The box's text went to the log under its block.
     const QString Log = Server.ErrorOutput();
     EXPECT_TRUE(Log.contains(QStringLiteral("block 12 from window 4711: "))) << Log.toStdString();
+}
+
+// The picture record the host sends before its properties dialog is outside data too: a place or size
+// past the records' range is limited as a record's is on reading, on both sides of the range and of
+// the 32-bit range, so that the picture's copy (block 7) and render (block 8) stay within 32 bits. The
+// record that goes back (after the dialog's own fitting) stays within the range.
+TEST_F(HostBlockErrors, APictureRecordPastTheCoordinateRangeIsLimited) {
+    constexpr int32_t Edge = 1 << 24;
+    constexpr int32_t Top = std::numeric_limits<int32_t>::max(), Bottom = std::numeric_limits<int32_t>::min();
+    struct TCase {
+        const char* What;
+        int32_t X, Y, DX, DY;
+    } const Cases[] = {
+        {"the place at the top of the 32-bit range", Top, Top, 20, 20},
+        {"the place at its bottom", Bottom, Bottom, 20, 20},
+        {"the size at the top", 0, 0, Top, Top},
+        {"the size at the bottom", 5, 5, Bottom, Bottom},
+        {"one past the records' range", Edge + 1, -Edge - 1, Edge + 1, -Edge - 1},
+        {"at the records' range", Edge, -Edge, Edge, -Edge},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.What);
+        Prepare();
+        TCopyDataPictureRec Rec;
+        Rec.PictureHandle = H1;
+        Rec.X = C.X;
+        Rec.Y = C.Y;
+        Rec.DX = C.DX;
+        Rec.DY = C.DY;
+        ASSERT_EQ(Host.SendRaw(9, Counted(reinterpret_cast<const char*>(&Rec), sizeof(Rec))), 1);
+        Host.Transfers.clear();
+        bool Done = false;
+        QTimer::singleShot(0, [&] {
+            EXPECT_FALSE(WaitDialog().isEmpty());
+            CloseDialog(true);
+            Done = true;
+        });
+        EXPECT_TRUE(Host.Execute({"VipImageEdit", "4711"}));
+        EXPECT_TRUE(Done);
+        ASSERT_TRUE(Server.Running());
+        ASSERT_FALSE(Host.Transfers.empty());
+        TCopyDataPictureRec Back;
+        ASSERT_EQ(Host.Transfers.back().Header.size(), qsizetype(sizeof(Back)));
+        std::memcpy(&Back, Host.Transfers.back().Header.constData(), sizeof(Back));
+        EXPECT_LE(std::abs(int64_t(Back.X)), Edge);
+        EXPECT_LE(std::abs(int64_t(Back.Y)), Edge);
+        EXPECT_LE(std::abs(int64_t(Back.DX)), Edge);
+        EXPECT_LE(std::abs(int64_t(Back.DY)), Edge);
+        // A copy and a render of the edited picture.
+        Host.LastHandle = 0;
+        EXPECT_EQ(Host.SendRaw(7, Counted(U32(H1))), 1);
+        EXPECT_NE(Host.LastHandle, 0u);
+        EXPECT_EQ(Host.SendRaw(8, Counted(U32(H1))), 1);
+        ASSERT_TRUE(Server.Running());
+    }
 }
 }  // namespace
