@@ -36,6 +36,7 @@
 #include "platform/controls/StdCtrls.h"
 #include "platform/core/Reflection.h"
 #include "platform/forms/Forms.h"
+#include "platform/graphics/ScreenMeasure.h"
 
 #include <algorithm>
 
@@ -554,6 +555,65 @@ std::vector<std::pair<TControl*, TControl*>> TF_CatPictureItem::CheckBoxRows() c
             {QVDBCheckBox2, QVDBCheckBox3}, {CB_SmoothRotation, CB_PrecDistCalc}};
 }
 
+namespace {
+// The width a check box takes to show its caption whole: the box, the gap before the text and the text
+// in the box's font.
+Integer CheckBoxWidth(TControl* C) {
+    const TScreenMeasure Measure;
+    SelectObject(Measure.Dc(), C->Font()->Handle());
+    TRect R(0, 0, 0, 0);
+    DrawText(Measure.Dc(), C->Caption(), &R, DT_CALCRECT | DT_SINGLELINE);
+    return 13 + 4 + R.Width();
+}
+}  // namespace
+
+std::vector<TF_CatPictureItem::TCheckBoxPlace> TF_CatPictureItem::CheckBoxPlaces(Integer Width) const {
+    const auto Rows = CheckBoxRows();
+    const Integer Room = std::max(Integer(0), Width - 8);
+    // Two even halves while every caption fits its half.
+    const Integer Half = std::max(Integer(40), Room / 2);
+    std::vector<std::pair<Integer, Integer>> Need;
+    bool Halves = true;
+    for (const auto& [Left, Right] : Rows) {
+        Need.emplace_back(CheckBoxWidth(Left), CheckBoxWidth(Right));
+        Halves = Halves && Need.back().first <= Half - 2 && Need.back().second <= Half - 2;
+    }
+    Integer LeftWidth = Half - 2, Gap = 4;
+    std::vector<bool> Paired(Rows.size(), true);
+    if (!Halves) {
+        // The left column as wide as its widest caption; a row whose two captions still do not fit side by
+        // side gives each box a line of its own (the widest such row first, which may let the rest fit).
+        for (;;) {
+            LeftWidth = 0;
+            for (size_t I = 0; I < Rows.size(); ++I)
+                if (Paired[I]) LeftWidth = std::max(LeftWidth, Need[I].first);
+            Integer Worst = -1;
+            for (size_t I = 0; I < Rows.size(); ++I)
+                if (Paired[I] && LeftWidth + Gap + Need[I].second > Room &&
+                    (Worst < 0 || Need[I].first + Need[I].second > Need[size_t(Worst)].first + Need[size_t(Worst)].second))
+                    Worst = Integer(I);
+            if (Worst < 0) break;
+            Paired[size_t(Worst)] = false;
+        }
+    }
+    std::vector<TCheckBoxPlace> Places;
+    Integer Top = CB_Predefinied->Top();
+    for (size_t I = 0; I < Rows.size(); ++I) {
+        const auto& [Left, Right] = Rows[I];
+        if (Paired[I]) {
+            Places.push_back({Left, TRect(4, Top, 4 + LeftWidth, Top + Left->Height())});
+            const Integer X = 4 + LeftWidth + Gap, RightWidth = Halves ? Half - 2 : Room - LeftWidth - Gap;
+            Places.push_back({Right, TRect(X, Top, X + RightWidth, Top + Right->Height())});
+        } else {
+            Places.push_back({Left, TRect(4, Top, 4 + Room, Top + Left->Height())});
+            Top += 20;
+            Places.push_back({Right, TRect(4, Top, 4 + Room, Top + Right->Height())});
+        }
+        Top += 20;
+    }
+    return Places;
+}
+
 void TF_CatPictureItem::oxP_PropertiesResize(TObject*) {
     const Integer W = oxP_Properties->Width();
     for (TControl* C : std::initializer_list<TControl*>{ED_Symbol, MB_Description, CB_BlockTyp, CB_DefaulLayerId})
@@ -561,15 +621,14 @@ void TF_CatPictureItem::oxP_PropertiesResize(TObject*) {
     LB_Blocks->SetWidth(std::max(Integer(0), W - 6));
     LB_Blocks->Invalidate();
     CB_SelAvaiableBlocksTyp->SetWidth(LB_Blocks->Width());
-    // The check boxes and the two buttons stand in two columns that share the pane's width, so that a
-    // narrow pane cuts none of them off.
-    const Integer Half = std::max(Integer(40), (W - 8) / 2);
+    // The check boxes stand in two columns that share the pane's width, split where every caption shows
+    // whole; the two buttons share it evenly.
     Integer Top = CB_Predefinied->Top();
-    for (const auto& [Left, Right] : CheckBoxRows()) {
-        Left->SetBounds(4, Top, Half - 2, Left->Height());
-        Right->SetBounds(4 + Half + 2, Top, Half - 2, Right->Height());
-        Top += 20;
+    for (const TCheckBoxPlace& P : CheckBoxPlaces(W)) {
+        P.Box->SetBoundsRect(P.Bounds);
+        Top = std::max(Top, P.Bounds.Top + 20);
     }
+    const Integer Half = std::max(Integer(40), (W - 8) / 2);
     Top += 4;
     Sbtn_ScaleBlock->SetBounds(4, Top, Half - 2, Sbtn_ScaleBlock->Height());
     Btn_Rename->SetBounds(4 + Half + 2, Top, Half - 2, Btn_Rename->Height());
