@@ -569,45 +569,45 @@ Integer CheckBoxWidth(TControl* C) {
 
 std::vector<TF_CatPictureItem::TCheckBoxPlace> TF_CatPictureItem::CheckBoxPlaces(Integer Width) const {
     const auto Rows = CheckBoxRows();
-    const Integer Room = std::max(Integer(0), Width - 8);
+    const Integer Room = std::max(Integer(0), Width - 8), Gap = 4;
     // Two even halves while every caption fits its half.
     const Integer Half = std::max(Integer(40), Room / 2);
-    std::vector<std::pair<Integer, Integer>> Need;
+    std::vector<std::pair<TControl*, Integer>> Boxes;
     bool Halves = true;
-    for (const auto& [Left, Right] : Rows) {
-        Need.emplace_back(CheckBoxWidth(Left), CheckBoxWidth(Right));
-        Halves = Halves && Need.back().first <= Half - 2 && Need.back().second <= Half - 2;
-    }
-    Integer LeftWidth = Half - 2, Gap = 4;
-    std::vector<bool> Paired(Rows.size(), true);
-    if (!Halves) {
-        // The left column as wide as its widest caption; a row whose two captions still do not fit side by
-        // side gives each box a line of its own (the widest such row first, which may let the rest fit).
-        for (;;) {
-            LeftWidth = 0;
-            for (size_t I = 0; I < Rows.size(); ++I)
-                if (Paired[I]) LeftWidth = std::max(LeftWidth, Need[I].first);
-            Integer Worst = -1;
-            for (size_t I = 0; I < Rows.size(); ++I)
-                if (Paired[I] && LeftWidth + Gap + Need[I].second > Room &&
-                    (Worst < 0 || Need[I].first + Need[I].second > Need[size_t(Worst)].first + Need[size_t(Worst)].second))
-                    Worst = Integer(I);
-            if (Worst < 0) break;
-            Paired[size_t(Worst)] = false;
+    for (const auto& [Left, Right] : Rows)
+        for (TControl* C : {Left, Right}) {
+            Boxes.emplace_back(C, CheckBoxWidth(C));
+            Halves = Halves && Boxes.back().second <= Half - 2;
         }
-    }
     std::vector<TCheckBoxPlace> Places;
     Integer Top = CB_Predefinied->Top();
-    for (size_t I = 0; I < Rows.size(); ++I) {
-        const auto& [Left, Right] = Rows[I];
-        if (Paired[I]) {
-            Places.push_back({Left, TRect(4, Top, 4 + LeftWidth, Top + Left->Height())});
-            const Integer X = 4 + LeftWidth + Gap, RightWidth = Halves ? Half - 2 : Room - LeftWidth - Gap;
-            Places.push_back({Right, TRect(X, Top, X + RightWidth, Top + Right->Height())});
-        } else {
-            Places.push_back({Left, TRect(4, Top, 4 + Room, Top + Left->Height())});
+    if (Halves) {
+        for (const auto& [Left, Right] : Rows) {
+            Places.push_back({Left, TRect(4, Top, 4 + Half - 2, Top + Left->Height())});
+            Places.push_back({Right, TRect(4 + Half + 2, Top, 4 + 2 * Half, Top + Right->Height())});
             Top += 20;
-            Places.push_back({Right, TRect(4, Top, 4 + Room, Top + Right->Height())});
+        }
+        return Places;
+    }
+    // A narrower pane: as many rows, each the widest caption left with the narrowest right (the rows
+    // in the order of their wider box), each split where its left caption ends; a row whose two
+    // captions still do not fit side by side gives each box a line of its own.
+    std::vector<std::pair<TControl*, Integer>> ByWidth = Boxes;
+    std::stable_sort(ByWidth.begin(), ByWidth.end(), [](const auto& A, const auto& B) { return A.second > B.second; });
+    std::vector<std::pair<std::pair<TControl*, Integer>, std::pair<TControl*, Integer>>> Pairs;
+    for (size_t I = 0, J = ByWidth.size(); I + 1 < J; ++I, --J) Pairs.push_back({ByWidth[I], ByWidth[J - 1]});
+    auto Order = [&Boxes](TControl* C) {
+        return std::find_if(Boxes.begin(), Boxes.end(), [C](const auto& B) { return B.first == C; }) - Boxes.begin();
+    };
+    std::stable_sort(Pairs.begin(), Pairs.end(), [&](const auto& A, const auto& B) { return Order(A.first.first) < Order(B.first.first); });
+    for (const auto& [Left, Right] : Pairs) {
+        if (Left.second + Gap + Right.second <= Room) {
+            Places.push_back({Left.first, TRect(4, Top, 4 + Left.second, Top + Left.first->Height())});
+            Places.push_back({Right.first, TRect(4 + Left.second + Gap, Top, 4 + Room, Top + Right.first->Height())});
+        } else {
+            Places.push_back({Left.first, TRect(4, Top, 4 + Room, Top + Left.first->Height())});
+            Top += 20;
+            Places.push_back({Right.first, TRect(4, Top, 4 + Room, Top + Right.first->Height())});
         }
         Top += 20;
     }
@@ -615,14 +615,15 @@ std::vector<TF_CatPictureItem::TCheckBoxPlace> TF_CatPictureItem::CheckBoxPlaces
 }
 
 void TF_CatPictureItem::oxP_PropertiesResize(TObject*) {
-    const Integer W = oxP_Properties->Width();
+    // The client width: a list wider than it would bring a horizontal bar that takes the list's last row.
+    const Integer W = oxP_Properties->ClientWidth();
     for (TControl* C : std::initializer_list<TControl*>{ED_Symbol, MB_Description, CB_BlockTyp, CB_DefaulLayerId})
         C->SetWidth(std::max(Integer(0), W - 8));
     LB_Blocks->SetWidth(std::max(Integer(0), W - 6));
     LB_Blocks->Invalidate();
     CB_SelAvaiableBlocksTyp->SetWidth(LB_Blocks->Width());
-    // The check boxes stand in two columns that share the pane's width, split where every caption shows
-    // whole; the two buttons share it evenly.
+    // The check boxes stand two on a row, so that every caption shows whole (CheckBoxPlaces); the two
+    // buttons share the width evenly.
     Integer Top = CB_Predefinied->Top();
     for (const TCheckBoxPlace& P : CheckBoxPlaces(W)) {
         P.Box->SetBoundsRect(P.Bounds);

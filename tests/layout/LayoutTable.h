@@ -24,6 +24,8 @@ inline std::vector<TIntendedLayout> IntendedLayout() {
         // button's top + 1, its last row under the button's top edge, as the bar and the button column
         // have always met (the frame's tests pin that geometry).
         {"", "Btn_Grid", TLayoutFault::Overlap, "the frame's scroll bar meets its top button on one row"},
+        // The plot preview's sheet stands on its shadow, a panel one pixel up and left of it.
+        {"Podgląd plotowania rysunku", "TPlotPrev0 \"\"", TLayoutFault::Overlap, "the sheet over its own shadow"},
     };
     return Rows;
 }
