@@ -162,45 +162,45 @@ object F_CatManager: TF_CatManager
     OnClick = SB_ProdInfoClick
   end
   object Btn_Info: TButton
-    Left = 494
+    Left = 489
     Top = 24
-    Width = 60
+    Width = 69
     Height = 25
     Caption = 'C&harakter ...'
     TabOrder = 8
     OnClick = Btn_InfoClick
   end
   object Btn_Open: TButton
-    Left = 494
+    Left = 489
     Top = 54
-    Width = 60
+    Width = 69
     Height = 25
     Caption = 'Otwórz'
     TabOrder = 9
     OnClick = Btn_OpenClick
   end
   object Btn_OK: TBitBtn
-    Left = 494
+    Left = 489
     Top = 318
-    Width = 60
+    Width = 69
     Height = 25
     Caption = 'OK'
     TabOrder = 10
     OnClick = Btn_OKClick
   end
   object Btn_Cancel: TBitBtn
-    Left = 494
+    Left = 489
     Top = 348
-    Width = 60
+    Width = 69
     Height = 25
     Caption = 'Anuluj'
     TabOrder = 11
     Kind = bkCancel
   end
   object Btn_Help: TBitBtn
-    Left = 494
+    Left = 489
     Top = 378
-    Width = 60
+    Width = 69
     Height = 25
     Caption = 'Pomo&c'
     TabOrder = 12

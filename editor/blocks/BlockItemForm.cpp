@@ -36,6 +36,7 @@
 #include "platform/controls/StdCtrls.h"
 #include "platform/core/Reflection.h"
 #include "platform/forms/Forms.h"
+#include "platform/graphics/ScreenMeasure.h"
 
 #include <algorithm>
 
@@ -554,22 +555,81 @@ std::vector<std::pair<TControl*, TControl*>> TF_CatPictureItem::CheckBoxRows() c
             {QVDBCheckBox2, QVDBCheckBox3}, {CB_SmoothRotation, CB_PrecDistCalc}};
 }
 
+namespace {
+// The width a check box takes to show its caption whole: the box, the gap before the text and the text
+// in the box's font.
+Integer CheckBoxWidth(TControl* C) {
+    const TScreenMeasure Measure;
+    SelectObject(Measure.Dc(), C->Font()->Handle());
+    TRect R(0, 0, 0, 0);
+    DrawText(Measure.Dc(), C->Caption(), &R, DT_CALCRECT | DT_SINGLELINE);
+    return 13 + 4 + R.Width();
+}
+}  // namespace
+
+std::vector<TF_CatPictureItem::TCheckBoxPlace> TF_CatPictureItem::CheckBoxPlaces(Integer Width) const {
+    const auto Rows = CheckBoxRows();
+    const Integer Room = std::max(Integer(0), Width - 8), Gap = 4;
+    // Two even halves while every caption fits its half.
+    const Integer Half = std::max(Integer(40), Room / 2);
+    std::vector<std::pair<TControl*, Integer>> Boxes;
+    bool Halves = true;
+    for (const auto& [Left, Right] : Rows)
+        for (TControl* C : {Left, Right}) {
+            Boxes.emplace_back(C, CheckBoxWidth(C));
+            Halves = Halves && Boxes.back().second <= Half - 2;
+        }
+    std::vector<TCheckBoxPlace> Places;
+    Integer Top = CB_Predefinied->Top();
+    if (Halves) {
+        for (const auto& [Left, Right] : Rows) {
+            Places.push_back({Left, TRect(4, Top, 4 + Half - 2, Top + Left->Height())});
+            Places.push_back({Right, TRect(4 + Half + 2, Top, 4 + 2 * Half, Top + Right->Height())});
+            Top += 20;
+        }
+        return Places;
+    }
+    // A narrower pane: as many rows, each the widest caption left with the narrowest right (the rows
+    // in the order of their wider box), each split where its left caption ends; a row whose two
+    // captions still do not fit side by side gives each box a line of its own.
+    std::vector<std::pair<TControl*, Integer>> ByWidth = Boxes;
+    std::stable_sort(ByWidth.begin(), ByWidth.end(), [](const auto& A, const auto& B) { return A.second > B.second; });
+    std::vector<std::pair<std::pair<TControl*, Integer>, std::pair<TControl*, Integer>>> Pairs;
+    for (size_t I = 0, J = ByWidth.size(); I + 1 < J; ++I, --J) Pairs.push_back({ByWidth[I], ByWidth[J - 1]});
+    auto Order = [&Boxes](TControl* C) {
+        return std::find_if(Boxes.begin(), Boxes.end(), [C](const auto& B) { return B.first == C; }) - Boxes.begin();
+    };
+    std::stable_sort(Pairs.begin(), Pairs.end(), [&](const auto& A, const auto& B) { return Order(A.first.first) < Order(B.first.first); });
+    for (const auto& [Left, Right] : Pairs) {
+        if (Left.second + Gap + Right.second <= Room) {
+            Places.push_back({Left.first, TRect(4, Top, 4 + Left.second, Top + Left.first->Height())});
+            Places.push_back({Right.first, TRect(4 + Left.second + Gap, Top, 4 + Room, Top + Right.first->Height())});
+        } else {
+            Places.push_back({Left.first, TRect(4, Top, 4 + Room, Top + Left.first->Height())});
+            Top += 20;
+            Places.push_back({Right.first, TRect(4, Top, 4 + Room, Top + Right.first->Height())});
+        }
+        Top += 20;
+    }
+    return Places;
+}
+
 void TF_CatPictureItem::oxP_PropertiesResize(TObject*) {
-    const Integer W = oxP_Properties->Width();
+    // The client width: a list wider than it would bring a horizontal bar that takes the list's last row.
+    const Integer W = oxP_Properties->ClientWidth();
     for (TControl* C : std::initializer_list<TControl*>{ED_Symbol, MB_Description, CB_BlockTyp, CB_DefaulLayerId})
         C->SetWidth(std::max(Integer(0), W - 8));
     LB_Blocks->SetWidth(std::max(Integer(0), W - 6));
     LB_Blocks->Invalidate();
     CB_SelAvaiableBlocksTyp->SetWidth(LB_Blocks->Width());
-    // The check boxes and the two buttons stand in two columns that share the pane's width, so that a
-    // narrow pane cuts none of them off.
-    const Integer Half = std::max(Integer(40), (W - 8) / 2);
+    // The check boxes stand two on a row, so that every caption shows whole (CheckBoxPlaces); the two
+    // buttons share the width evenly.
     Integer Top = CB_Predefinied->Top();
-    for (const auto& [Left, Right] : CheckBoxRows()) {
-        Left->SetBounds(4, Top, Half - 2, Left->Height());
-        Right->SetBounds(4 + Half + 2, Top, Half - 2, Right->Height());
-        Top += 20;
+    for (const TCheckBoxPlace& P : CheckBoxPlaces(W)) {
+        P.Box->SetBoundsRect(P.Bounds);
+        Top = std::max(Top, P.Bounds.Top + 20);
     }
+    const Integer Half = std::max(Integer(40), (W - 8) / 2);
     Top += 4;
     Sbtn_ScaleBlock->SetBounds(4, Top, Half - 2, Sbtn_ScaleBlock->Height());
     Btn_Rename->SetBounds(4 + Half + 2, Top, Half - 2, Btn_Rename->Height());

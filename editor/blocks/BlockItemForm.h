@@ -152,6 +152,12 @@ public:
     void Btn_RenameClick(TObject* Sender);
     // The check boxes in pairs, left and right.
     std::vector<std::pair<TControl*, TControl*>> CheckBoxRows() const;
+    // Where the check boxes stand in a properties pane Width pixels wide.
+    struct TCheckBoxPlace {
+        TControl* Box;
+        TRect Bounds;
+    };
+    std::vector<TCheckBoxPlace> CheckBoxPlaces(Integer Width) const;
     void ReferencePointToolClick(TObject* Sender);
     void PF_AutoScaleClick(TObject* Sender);
     void PF_SymbolChange(TObject* Sender);

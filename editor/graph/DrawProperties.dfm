@@ -188,7 +188,7 @@ object F_DrawProperties: TF_DrawProperties
     end
     object CB_HRulerVisible: TQVDBCheckBox
       Left = 8
-      Top = 68
+      Top = 66
       Width = 250
       Height = 17
       Caption = 'Pokaż poziomą linijkę'
@@ -196,7 +196,7 @@ object F_DrawProperties: TF_DrawProperties
     end
     object CB_VRulerVisible: TQVDBCheckBox
       Left = 8
-      Top = 88
+      Top = 85
       Width = 250
       Height = 17
       Caption = 'Pokaż pionową linijkę'
@@ -204,7 +204,7 @@ object F_DrawProperties: TF_DrawProperties
     end
     object CB_GrayPrevPicture: TQVDBCheckBox
       Left = 8
-      Top = 108
+      Top = 104
       Width = 250
       Height = 17
       Caption = 'Maluj poprzedni rysunek'
@@ -212,7 +212,7 @@ object F_DrawProperties: TF_DrawProperties
     end
     object CB_ApplyToAll: TCheckBox
       Left = 8
-      Top = 128
+      Top = 123
       Width = 270
       Height = 17
       Caption = 'Zastosuj dla wszystkich widoków'

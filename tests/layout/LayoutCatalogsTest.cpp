@@ -25,14 +25,27 @@
 #include "drawing/PictureObject.h"
 #include "StreamBytes.h"
 #include "catalog/CatDlgEx.h"
+#include "catalog/CatLookUp.h"
+#include "catalog/CatManager.h"
+#include "catalog/DMActions.h"
+#include "catalog/DMBarPopUpMenus.h"
+#include "catalogs/materials/DMCatMat.h"
+#include "editor/graph/DMGraph.h"
+#include "editor/graph/GraphDrawWnd.h"
+#include "editor/graph/GraphTables.h"
+#include "platform/controls/Buttons.h"
+#include "platform/controls/Menus.h"
 #include "catalog/CatListBox.h"
 #include "components/DBControls.h"
+#include "components/Split.h"
 #include "components/TabSets.h"
 #include "objects/tools/Settings.h"
+#include "objects/tools/Tools.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/windows/TestServices.h"
 #include "platform/windows/WinApi.h"
 #include "tables/TabView.h"
+#include "toolbars/BarItems.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +133,38 @@ void ClickButton(TComponent* F, const char* Name) {
     Application->ProcessMessages();
 }
 
+// A click in the middle of C, as the user clicks it (a control without a window of its own in its parent's).
+void ClickControl(TControl* C) {
+    if (!C || !C->Visible() || !C->Enabled()) return;
+    if (auto* W = dynamic_cast<TWinControl*>(C)) InputClick(W->Handle(), TPoint(W->Width() / 2, W->Height() / 2));
+    else if (C->Parent()) InputClick(C->Parent()->Handle(), TPoint(C->Left() + C->Width() / 2, C->Top() + C->Height() / 2));
+    Application->ProcessMessages();
+}
+
+// The entry of Menu (at any depth) that runs Action.
+TMenuItem* EntryOf(TMenuItem* Menu, TBasicAction* Action) {
+    for (int I = 0; Menu && I < Menu->Count(); ++I) {
+        TMenuItem* E = Menu->Items(I);
+        if (E->Action() == Action) return E;
+        if (TMenuItem* Sub = EntryOf(E, Action)) return Sub;
+    }
+    return nullptr;
+}
+
+// The drawing window's popup entry of Action chosen with the window focused, as a right click and a
+// choice run it.
+void ChooseDrawMenu(TDrawWnd* W, TBasicAction* Action) {
+    TDM_BarPopUpMenus* Menus = DM_BarPopUpMenus();
+    TMenuItem* E = Menus && Action ? EntryOf(Menus->PMC_Draw->Items(), Action) : nullptr;
+    if (!E) return;
+    W->SetFocus();
+    Application->ProcessMessages();
+    Menus->PMC_Draw->SetPopupComponent(W);
+    E->InitiateAction();
+    if (E->Enabled()) E->Click();
+    Application->ProcessMessages();
+}
+
 // The check the current suite runs, for a window that checks what it shows after a choice of its own.
 TLayoutCheck* CurrentCheck = nullptr;
 
@@ -202,6 +247,19 @@ const std::vector<TFollowUp>& FollowUps() {
                          }
              }
          }},
+        // The catalogue manager's characteristics and producer information of its first available item,
+        // chosen by a click on its row.
+        {"TF_CatManager",
+         [](TCustomForm* F) {
+             auto* M = dynamic_cast<TF_CatManager*>(F);
+             if (!M || M->LB_Source->Items()->Count() == 0) return;
+             M->LB_Source->SetTopIndex(0);
+             const TRect R = M->LB_Source->ItemRect(0);
+             InputClick(M->LB_Source->Handle(), TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2));
+             Application->ProcessMessages();
+             ClickControl(M->Btn_Info);
+             ClickControl(M->SB_ProdInfo);
+         }},
         // The underfloor calculation's printout.
         {"TF_UFRadCalc", [](TCustomForm* F) { ClickButton(F, "Btn_Print"); }},
         // The picture properties' scaling and layers.
@@ -209,6 +267,8 @@ const std::vector<TFollowUp>& FollowUps() {
          [](TCustomForm* F) {
              for (const char* B : {"Btn_CropRotate", "Btn_EditLayers"}) ClickButton(F, B);
          }},
+        // The plot preview's format and plot.
+        {"TF_PlotPrevCurent", [](TCustomForm* F) { ClickButton(F, "Btn_PlotFormat"); ClickButton(F, "Btn_Plot"); }},
         // The print preview's buttons.
         {"TF_PrintPrev",
          [](TCustomForm* F) {
@@ -217,6 +277,25 @@ const std::vector<TFollowUp>& FollowUps() {
     };
     return Rows;
 }
+
+// The drawing editor window of the block item editor (a block catalogue edited) and what it opens: the
+// layer dialog from the toolbar's command, the drawing properties from the frame's button, the plot
+// preview, plot and plot format from the window's menu (and from the preview, its format and plot).
+const TFollowUp EditorWindowDialogs = {
+    "TF_CatEx", [](TCustomForm* F) {
+        auto* D = dynamic_cast<TF_CatEx*>(F);
+        auto* P = D ? dynamic_cast<TF_CatPictureItem*>(D->ItemForm()) : nullptr;
+        if (!P || !P->DrawWnd || !D->ShownCat() || D->ShownCat()->DisplayMode() != cdmEditItems) return;
+        TDM_Actions* A = DM_Actions();
+        P->DrawWnd->SetFocus();
+        Application->ProcessMessages();
+        if (P->M_ViewEditLayers) P->M_ViewEditLayers->Click();
+        Application->ProcessMessages();
+        if (auto* Frame = dynamic_cast<TF_GraphDrawWnd*>(P->DrawFrame)) ClickControl(Frame->SB_PicPropR);
+        for (TBasicAction* Command : std::initializer_list<TBasicAction*>{A->act_FilePlot, A->act_FilePlotPrev, A->act_FilePlotFormat,
+                                                                           A->act_ViewEditLayers, A->act_ViewDrawProperties})
+            ChooseDrawMenu(P->DrawWnd, Command);
+    }};
 
 class LayoutWindows : public ::testing::Test {
 protected:
@@ -231,12 +310,13 @@ protected:
     }
     TLayoutServer& Server() { return TLayoutServer::Get(); }
 
-    // Every form Open shows, every page of it.
-    void CheckOpening(const QString& How, const std::function<void()>& Open) {
+    // Every form Open shows, every page of it, and what the follow-ups (the table's and Extra) open from it.
+    void CheckOpening(const QString& How, const std::function<void()>& Open, const std::vector<TFollowUp>& Extra = {}) {
         const int N = Server().Opening(Open, [&](TCustomForm* F, int) {
             Check.CheckPages(F, How + QStringLiteral(": ") + WindowName(F));
-            for (const TFollowUp& U : FollowUps())
-                if (F->ClassName() == QLatin1String(U.FormClass)) U.Open(F);
+            for (const std::vector<TFollowUp>* Table : {&FollowUps(), &Extra})
+                for (const TFollowUp& U : *Table)
+                    if (F->ClassName() == QLatin1String(U.FormClass)) U.Open(F);
         });
         if (N == 0) Check.Report(How, QStringLiteral("-"), QStringLiteral("-"), TLayoutFault::Outside, QStringLiteral("no window opened"));
     }
@@ -281,6 +361,9 @@ class LayoutPipesAndProducers : public LayoutWindows {};
 class LayoutUnderfloor : public LayoutWindows {};
 class LayoutPictures : public LayoutWindows {};
 class LayoutBlocks : public LayoutWindows {};
+class LayoutBlockForm : public LayoutWindows {};
+class LayoutDrawingEditor : public LayoutWindows {};
+class LayoutCatalogueManager : public LayoutWindows {};
 
 TEST_F(LayoutValves, EveryWindowOfEveryKind) {
     CheckCatalogue(CatalogRows()[0]);
@@ -355,6 +438,142 @@ TEST_F(LayoutBlocks, TheBlockItemEditorAndWhatItOpens) {
     });
     EXPECT_TRUE(Check.Windows().contains(QStringLiteral("TF_RenameCatItem"))) << Check.Windows().join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(Check.Windows().contains(QStringLiteral("TF_TextEditor"))) << Check.Windows().join(QLatin1Char(' ')).toStdString();
+    for (const char* Window : {"TF_SortFormat"})
+        EXPECT_TRUE(Check.Windows().contains(QLatin1String(Window))) << Window << ": " << Check.Windows().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(Check.Faults().isEmpty()) << Check.Faults().join(QLatin1Char('\n')).toStdString();
+    std::cout << Check.Windows().join(QLatin1Char(' ')).toStdString() << std::endl;
+}
+
+namespace {
+// The system blocks' catalogue, loaded from the sample folder when it is not yet.
+TCat* SystemBlocksCat(const QString& Sample) {
+    TSystemBlocks* Blocks = SystemBlocks();
+    if (!Blocks) return nullptr;
+    if (Blocks->Cat_SystemBlocks->GetCount() == 0) Blocks->Load(Sample);
+    return Blocks->Cat_SystemBlocks;
+}
+
+// The width a check box needs for its caption, as the check measures it.
+int CheckBoxNeed(TControl* C) { return 13 + 4 + LayoutTextWidth(C, C->Caption()); }
+}  // namespace
+
+// The drawing editor window of the block item editor and its own dialogs, each opened as the user opens
+// it there (the toolbar's layer command, the frame's properties button, the window's menu).
+TEST_F(LayoutDrawingEditor, TheEditorWindowsDialogs) {
+    TCat* Sys = SystemBlocksCat(Server().Sample());
+    ASSERT_NE(Sys, nullptr);
+    ASSERT_GT(Sys->GetCount(), 0);
+    CheckOpening(QStringLiteral("editing the system blocks"), [&] {
+        String Result;
+        Sys->Edit(QStringLiteral("GP_RES"), true, Result);
+    }, {EditorWindowDialogs});
+    // The dialogs of the object tables' cell buttons: the font name of a text, a block's reference points.
+    CheckOpening(QStringLiteral("font name cell button"), [] { DM_Graph()->PF_TFontNameHelp(nullptr, TSetTextEvent(), String()); });
+    CheckOpening(QStringLiteral("reference points cell button"), [] {
+        Integer Options = 0;
+        if (RefPointsOptionsDialog()) RefPointsOptionsDialog()(Options);
+    });
+    for (const char* Window : {"TF_Layers", "TF_DrawProperties", "TF_PlotPrevCurent", "TF_Plot", "TF_PlotFormat",
+                               "TF_SelectFontName", "TF_RefPointsOptions"})
+        EXPECT_TRUE(Check.Windows().contains(QLatin1String(Window))) << Window << ": " << Check.Windows().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(Check.Faults().isEmpty()) << Check.Faults().join(QLatin1Char('\n')).toStdString();
+    std::cout << Check.Windows().join(QLatin1Char(' ')).toStdString() << std::endl;
+}
+
+// The block form as the blocks' catalogue dialog opens it for editing: every check box shows its caption
+// whole and overlaps none of the others, the blocks' list keeps rows to show inside the pane, and the
+// drawing is fitted to the window it has. The same at the pane widths where the two even halves just fit
+// every caption and one pixel less, and in a pane narrower than the dialog's.
+TEST_F(LayoutBlockForm, EveryCaptionShowsWithTheListAndTheZoomKept) {
+    TCat* Sys = SystemBlocksCat(Server().Sample());
+    ASSERT_NE(Sys, nullptr);
+    int Forms = 0;
+    Server().Opening([&] {
+        String Result;
+        Sys->Edit(QStringLiteral("GP_RES"), true, Result);
+    }, [&](TCustomForm* F, int Level) {
+        auto* D = dynamic_cast<TF_CatEx*>(F);
+        auto* P = D && Level == 1 ? dynamic_cast<TF_CatPictureItem*>(D->ItemForm()) : nullptr;
+        if (!P) return;
+        ++Forms;
+        ToxScrollPane* Pane = P->oxP_Properties;
+        ASSERT_NE(P->DrawWnd, nullptr);
+        // Fitted to the window as it stands: fitting again changes nothing.
+        const double Scale = P->DrawWnd->Scale();
+        P->DrawWnd->ZoomExtents();
+        EXPECT_NEAR(P->DrawWnd->Scale(), Scale, Scale * 1e-9);
+        int Widest = 0;
+        for (const auto& [Left, Right] : P->CheckBoxRows()) Widest = std::max({Widest, CheckBoxNeed(Left), CheckBoxNeed(Right)});
+        // The pane's width where the halves (each (W - 8) / 2 - 2 wide) just hold the widest caption.
+        const int EvenHalves = 8 + 2 * (Widest + 2);
+        const int Opened = Pane->Width();
+        EXPECT_LT(Opened, EvenHalves) << "the dialog's pane holds the halves already: the narrow case is not met";
+        const Byte Percent = P->oxSplit->PercentX();
+        struct TCase {
+            const char* Name;
+            int Width;
+            bool ListShown;  // two on every row: the list keeps its rows
+        } const Cases[] = {{"as opened", Opened, true}, {"even halves", EvenHalves, true}, {"one pixel under", EvenHalves - 1, true}};
+        for (const TCase& C : Cases) {
+            SCOPED_TRACE(std::string(C.Name) + " " + std::to_string(C.Width));
+            if (C.Width != Pane->Width()) P->oxSplit->SetPositionX(C.Width + Pane->Left());
+            Application->ProcessMessages();
+            ASSERT_EQ(Pane->Width(), C.Width);
+            std::vector<TControl*> Boxes;
+            for (const auto& [Left, Right] : P->CheckBoxRows()) Boxes.insert(Boxes.end(), {Left, Right});
+            for (TControl* B : Boxes) {
+                EXPECT_GE(B->Width(), CheckBoxNeed(B)) << B->Name().toStdString();
+                EXPECT_GE(B->Left(), 0) << B->Name().toStdString();
+                EXPECT_LE(B->Left() + B->Width(), C.ListShown ? Pane->ClientWidth() : Pane->Width()) << B->Name().toStdString();
+                for (TControl* O : Boxes) {
+                    const TRect X = B->BoundsRect(), Y = O->BoundsRect();
+                    const bool Overlap = X.Left < Y.Right && Y.Left < X.Right && X.Top < Y.Bottom && Y.Top < X.Bottom;
+                    if (O != B) EXPECT_FALSE(Overlap) << B->Name().toStdString() << " " << O->Name().toStdString();
+                }
+            }
+            if (!C.ListShown) continue;
+            // The list under the boxes and the buttons, as high as the even halves leave it, inside the pane.
+            EXPECT_GE(P->LB_Blocks->Top(), P->Btn_Rename->Top() + P->Btn_Rename->Height());
+            EXPECT_GE(P->LB_Blocks->Height(), P->LB_Blocks->ItemHeight());
+            EXPECT_LE(P->LB_Blocks->Top() + P->LB_Blocks->Height(), Pane->ClientHeight());
+        }
+        P->oxSplit->SetPercentX(Percent);
+        Application->ProcessMessages();
+        // The layout check agrees on the form as it stands again.
+        Check.CheckPages(F, QStringLiteral("block form"));
+    });
+    EXPECT_EQ(Forms, 1);
+    EXPECT_TRUE(Check.Faults().isEmpty()) << Check.Faults().join(QLatin1Char('\n')).toStdString();
+}
+
+// The catalogue manager of every catalogue that has one, as a catalogue look-up's edit row opens it,
+// and the characteristics and producer information it opens for an item.
+TEST_F(LayoutCatalogueManager, EveryCataloguesManagerAndWhatItOpens) {
+    struct TRow {
+        const char* Name;
+        std::function<TCustomCat*()> Active;
+    } const Rows[] = {
+        {"pipes", [] { return DM_CatPipes()->ActiveCat(); }},
+        {"radiators", [] { return DM_CatRad()->ActiveCat(); }},
+        {"valves", [] { return DM_CatDzt()->ActiveCat(); }},
+        {"lambda materials", [] { return DM_CatMatLam()->ActiveCat(); }},
+        {"non-homogeneous layers", [] { return DM_CatMatR()->ActiveCat(); }},
+    };
+    int Managers = 0;
+    for (const TRow& R : Rows) {
+        TCustomCat* Cat = R.Active();
+        ASSERT_NE(Cat, nullptr) << R.Name;
+        ASSERT_NE(Cat->CatManagerDlg(), nullptr) << R.Name;
+        TCatLookUp LookUp(nullptr);
+        LookUp.SetCat(Cat);
+        LookUp.SetCatManagerDlg(Cat->CatManagerDlg());
+        CheckOpening(QStringLiteral("manager of the %1").arg(QLatin1String(R.Name)), [&] { LookUp.EditItems(nullptr, String(), TSetTextEvent()); });
+        LookUp.SetCatManagerDlg(nullptr);
+        ++Managers;
+    }
+    EXPECT_EQ(Managers, 5);
+    EXPECT_TRUE(Check.Windows().contains(QStringLiteral("TF_CatManager"))) << Check.Windows().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(Check.Windows().contains(QStringLiteral("TF_CatItemInfo"))) << Check.Windows().join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(Check.Faults().isEmpty()) << Check.Faults().join(QLatin1Char('\n')).toStdString();
     std::cout << Check.Windows().join(QLatin1Char(' ')).toStdString() << std::endl;
 }

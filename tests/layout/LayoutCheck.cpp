@@ -266,7 +266,10 @@ void FindTabs(TWinControl* Root, std::vector<TControl*>& Tabs) {
 
 void TLayoutCheck::CheckPages(TWinControl* Root, const QString& Window) {
     Application->ProcessMessages();
-    if (!FWindows.contains(Root->ClassName())) FWindows << Root->ClassName();
+    // A form made in code without a class of its own goes by its name (the find and replace dialogs are
+    // both a TForm).
+    const QString Class = Root->ClassName() == QLatin1String("TForm") && !Root->Name().isEmpty() ? Root->Name() : Root->ClassName();
+    if (!FWindows.contains(Class)) FWindows << Class;
     std::vector<TControl*> Tabs;
     FindTabs(Root, Tabs);
     if (Tabs.empty()) {

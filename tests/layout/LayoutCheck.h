@@ -50,7 +50,7 @@ public:
     // How many windows and pages were checked, and how many controls.
     int Pages() const { return FPages; }
     int Controls() const { return FControls; }
-    // The classes of the windows checked, in the order first seen.
+    // The classes of the windows checked, in the order first seen (a plain TForm by its name).
     const QStringList& Windows() const { return FWindows; }
     void Report(const QString& Window, const QString& Page, const QString& Control, TLayoutFault Fault, const QString& Detail);
 

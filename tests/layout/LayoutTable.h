@@ -24,15 +24,8 @@ inline std::vector<TIntendedLayout> IntendedLayout() {
         // button's top + 1, its last row under the button's top edge, as the bar and the button column
         // have always met (the frame's tests pin that geometry).
         {"", "Btn_Grid", TLayoutFault::Overlap, "the frame's scroll bar meets its top button on one row"},
+        // The plot preview's sheet stands on its shadow, a panel one pixel up and left of it.
+        {"Podgląd plotowania rysunku", "TPlotPrev0 \"\"", TLayoutFault::Overlap, "the sheet over its own shadow"},
     };
-    // Not mended yet: the block form's pane (40 per cent of the split) is about 224 pixels wide in the
-    // catalogue dialog, its two columns of check boxes need about 247; laid one under the other they push
-    // the blocks' list out of the pane. Listed so that the check stays a gate for everything else.
-    const TIntendedLayout NotMendedYet[] = {
-        {"", "CB_HasMirrorH", TLayoutFault::TextCut, "caption wider than its half of the pane"},
-        {"", "CB_PrecDistCalc", TLayoutFault::TextCut, "caption wider than its half of the pane"},
-        {"", "QVDBCheckBox1", TLayoutFault::TextCut, "caption wider than its half of the pane"},
-    };
-    Rows.insert(Rows.end(), std::begin(NotMendedYet), std::end(NotMendedYet));
     return Rows;
 }
