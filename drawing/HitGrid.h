@@ -69,8 +69,21 @@ void THitGrid::Near(int64_t X, int64_t Y, const int64_t& Lim, TVisit&& Visit, TR
         auto Cell = [&](int64_t IX, int64_t IY) {
             const TCell* C = Cells + V.First + size_t(IY * V.NX + IX);
             if (Lim < 0 || Far(C->Bounds, X, Y, Lim)) return;
-            for (uint32_t E = C->Start, End = C[1].Start; E < End; ++E)
-                if (!Far(Entries[E].Box, X, Y, Lim)) Visit(Entries[E]);
+            // The near boxes picked without a branch per box (most are far, at random), a chunk at a
+            // time; each is tested again with Lim as it stands when its turn comes (Visit may lower it).
+            uint32_t Pass[32];
+            for (uint32_t E = C->Start, End = C[1].Start; E < End;) {
+                const uint32_t Stop = std::min<uint32_t>(End, E + 32);
+                const int64_t XL = X - Lim, XH = X + Lim, YL = Y - Lim, YH = Y + Lim;
+                uint32_t K = 0;
+                for (; E < Stop; ++E) {
+                    const TBox& B = Entries[E].Box;
+                    Pass[K] = E;
+                    K += uint32_t(((B.L > XH) | (B.R < XL) | (B.T > YH) | (B.B < YL)) ^ 1);
+                }
+                for (uint32_t I = 0; I < K; ++I)
+                    if (!Far(Entries[Pass[I]].Box, X, Y, Lim)) Visit(Entries[Pass[I]]);
+            }
         };
         // The cells a box reaching within Lim of the point can lie in: a box lies in its cell and
         // reaches into the next one on each axis only. A tolerance of a few cells at most (what a

@@ -482,6 +482,12 @@ bool TVectPicture::PickFromCells(Integer X, Integer Y, Integer MaxDist, TGraphOb
                 Near[K++] = E;
             }
         }
+        // The first ones fetched before any is measured: a ring mostly holds fewer than eight.
+        for (size_t N = 0; N < K && N < 8; ++N) {
+            const char* Ahead = reinterpret_cast<const char*>(H.Objects[Near[N].Index]);
+            __builtin_prefetch(Ahead);
+            __builtin_prefetch(Ahead + 64);
+        }
         for (size_t N = 0; N < K && Lim >= 0; ++N) {
             if (N + 16 < K) __builtin_prefetch(&H.Objects[Near[N + 16].Index]);
             if (N + 8 < K) {

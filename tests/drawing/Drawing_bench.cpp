@@ -532,18 +532,29 @@ void BM_DrawingHitTest1000(benchmark::State& State) {
         BestWalk = BestOf(BestWalk, MeasureSpan([&] {
                                         benchmark::DoNotOptimize(Picture->ObjectAtUncached(Points[1].x(), Points[1].y(), Tol, nullptr));
                                     }).CpuNs);
-        NoteDrawingChange();
-        BestFirst = BestOf(BestFirst, MeasureSpan([&] {
-                                          benchmark::DoNotOptimize(Picture->ObjectAt(Points[0].x(), Points[0].y(), Tol, nullptr));
-                                      }).CpuNs);
-        BestEngine = BestOf(BestEngine, MeasureSpan([&] {
-                                            for (const QPoint& Q : Points)
-                                                benchmark::DoNotOptimize(Picture->ObjectAt(Q.x(), Q.y(), Tol, nullptr));
-                                        }).CpuNs);
-        BestPlain = BestOf(BestPlain, MeasureSpan([&] {
-                                          const TPlainGrid Grid(Boxes, Tol);
-                                          for (const QPoint& Q : Points) benchmark::DoNotOptimize(Grid.LastHolding(Q.x(), Q.y()));
-                                      }).CpuNs);
+        auto RunEngine = [&] {
+            NoteDrawingChange();
+            BestFirst = BestOf(BestFirst, MeasureSpan([&] {
+                                              benchmark::DoNotOptimize(Picture->ObjectAt(Points[0].x(), Points[0].y(), Tol, nullptr));
+                                          }).CpuNs);
+            BestEngine = BestOf(BestEngine, MeasureSpan([&] {
+                                                for (const QPoint& Q : Points)
+                                                    benchmark::DoNotOptimize(Picture->ObjectAt(Q.x(), Q.y(), Tol, nullptr));
+                                            }).CpuNs);
+        };
+        auto RunPlain = [&] {
+            BestPlain = BestOf(BestPlain, MeasureSpan([&] {
+                                              const TPlainGrid Grid(Boxes, Tol);
+                                              for (const QPoint& Q : Points) benchmark::DoNotOptimize(Grid.LastHolding(Q.x(), Q.y()));
+                                          }).CpuNs);
+        };
+        // Each side runs twice, once right after the other side (its caches and branch history taken
+        // over by the other's data) and once right after itself: engine, plain, plain, engine; each keeps
+        // its best. Run in one order only, one side always started with the other's caches.
+        RunEngine();
+        RunPlain();
+        RunPlain();
+        RunEngine();
     }
     State.counters["first_after_change_ms"] = BestFirst / 1e6;
     State.counters["one_walk_ms"] = BestWalk / 1e6;

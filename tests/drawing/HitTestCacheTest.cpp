@@ -497,6 +497,12 @@ TEST(HitTestCache, CellsPickWhatTheWalkOverTheObjectsPicks) {
              F.A->AddObject(new TRectangleObject(150, 50, 160, 150));
              F.Base->AddObject(new TRectangleObject(150, 50, 160, 150));
          }},
+        {"a crowd in one cell, past two chunks of a cell's scan", [](TPictureFixture& F) {
+             // 65 short lines from one corner (one cell of the lowest level), ends differing and
+             // repeating, so that ties fall on both sides of the 32nd and 64th box.
+             for (Integer I = 0; I < 65; ++I)
+                 (I % 2 ? F.A : F.Base)->AddObject(new TLineObject(150, 150, 150 + I % 4, 150 + (I / 4) % 4));
+         }},
         {"a hidden layer and objects in no cell", [](TPictureFixture& F) {
              for (Integer I = 0; I < 12; ++I) F.AddShape(I % 2 ? F.A : F.Base, 25 * I, 20 * I, 30, 15);
              F.A->AddObject(new TLineObject(0, 0, 300, 300));

@@ -201,14 +201,27 @@ struct TBenchTable {
             ++Fetched;
             if (R >= 0 && R < Integer(Rows.size())) S = Rows[std::size_t(R)];
         };
-        // The owner stores each accepted cell back into its row.
+        // The owner stores each accepted cell into its row where the cell lies, padded or cut to the
+        // column's width, as the product's owners store one field's text (the record-bound tables set the
+        // field) rather than splitting and joining the whole row: the row's text is written in place.
         Data->OnCheckCell = [this](TObject*, Integer R, Integer C, const String&, const String& Cell, bool& Ok) {
             Ok = true;
-            static constexpr int Widths[] = {30, 6, 2};
-            QStringList Cells = Rows[std::size_t(R)].split(TabSeparator);
-            if (C < 0 || C >= Cells.size()) return;
-            Cells[C] = Cell.leftJustified(Widths[C], QLatin1Char(' '), true);
-            Rows[std::size_t(R)] = Cells.join(TabSeparator);
+            static constexpr qsizetype Widths[] = {30, 6, 2};
+            if (C < 0 || C > 2) return;
+            String& Row = Rows[std::size_t(R)];
+            qsizetype B = 0;
+            for (Integer K = 0; K < C; ++K) {
+                B = Row.indexOf(TabSeparator, B);
+                if (B < 0) return;
+                ++B;
+            }
+            qsizetype E = Row.indexOf(TabSeparator, B);
+            if (E < 0) E = Row.size();
+            const qsizetype W = Widths[C], N = std::min(Cell.size(), W);
+            if (E - B != W) Row.replace(B, E - B, String(W, QLatin1Char(' ')));
+            QChar* D = Row.data() + B;
+            std::copy(Cell.constData(), Cell.constData() + N, D);
+            std::fill(D + N, D + W, QLatin1Char(' '));
         };
         uint32_t Seed = 7;
         for (int I = 0; I < RowCount; ++I)
@@ -269,9 +282,13 @@ void BM_TableReplaceAll100k(benchmark::State& State) {
                                  T.Data->OnCheckCell(T.Data, I, 0, String(), Plain[std::size_t(I)], Ok);
                          }).CpuNs);
         T.Rows = Replaced;
-        for (int I = 0; I < RowCount; I += 997)
-            if (T.Rows[std::size_t(I)].section(TabSeparator, 0, 0).trimmed() != Plain[std::size_t(I)])
+        // Each checked row whole: the new cell at the column's width, the other cells as they were.
+        for (int I = 0; I < RowCount; I += 997) {
+            const String& Was = Original[std::size_t(I)];
+            if (T.Rows[std::size_t(I)] != Plain[std::size_t(I)].leftJustified(30, QLatin1Char(' '), true) +
+                                              Was.mid(Was.indexOf(TabSeparator)))
                 State.SkipWithError("the texts differ");
+        }
         if (T.Data->UndoList()->Count() != 1) State.SkipWithError("replace-all is not one undo step");
         Application->ProcessMessages();
     }
