@@ -44,6 +44,21 @@ function(ard_library target)
   endif()
 endfunction()
 
+# ard_test_path(<target> <Name> <path>)
+# A path of this checkout or build tree ($<TARGET_FILE:...> allowed) that the target's code reads as
+# ArdPath::<Name> (tests/TestPaths.h), from a one-line file generated for the target. Not a definition:
+# the compiler cache makes paths on the command line relative to the source root but not a path inside a
+# definition's value, so in a clone in another folder every file given one missed the cache (the biggest
+# test files among them); now only this file, compiled in a moment, does. Every ard_test() program has
+# SourceDir.
+function(ard_test_path target name path)
+  set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}_path_${name}.cpp")
+  file(GENERATE OUTPUT "${out}"
+       CONTENT "namespace ArdPath {\nextern const char ${name}[];\nconst char ${name}[] = \"${path}\";\n}\n")
+  target_sources(${target} PRIVATE "${out}")
+  set_source_files_properties("${out}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 # ard_test(<name> LIBS <libs...>)
 # One GoogleTest binary for the calling folder (its .cpp files, not those of sub-folders that have a
 # CMakeLists.txt of their own), with the shared test main, run by CTest.
@@ -58,6 +73,7 @@ function(ard_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ard_testmain ${ARG_LIBS})
+  ard_test_path(${name} SourceDir "${CMAKE_SOURCE_DIR}")
   # The test main's precompiled header (with GoogleTest's) serves every test program.
   if(ARD_PCH)
     target_precompile_headers(${name} REUSE_FROM ard_testmain)
@@ -85,9 +101,10 @@ endfunction()
 
 # ard_localize_path_definitions()
 # Called once at the end of the top-level list. A definition whose value holds a path of this checkout or
-# build tree (ARD_SOURCE_DIR="/...", a demo's $<TARGET_FILE:...>) is moved from its target to the target's
-# files that use it: the compiler cache cannot make a path inside a definition relative, so in a clone in
-# another folder every file of the target missed the cache, not only the few that use the path.
+# build tree (the product's loadable modules' $<TARGET_FILE:...>, the DWG helper's folder) is moved from its
+# target to the target's files that use it: the compiler cache cannot make a path inside a definition
+# relative, so in a clone in another folder every file of the target missed the cache, not only the few
+# small ones that use the path. The test programs have no such definitions (ard_test_path).
 # A file uses a definition when its text, or the text of a header it includes (by file name, to any
 # depth), names it.
 function(ard_localize_path_definitions)

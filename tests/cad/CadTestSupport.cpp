@@ -18,11 +18,12 @@
 #include <functional>
 #include <numbers>
 #include <span>
+#include "TestPaths.h"
 
 QString CadSamplesFolder() {
     // The shared folder sits beside the project's checkout (or beside the folder of work trees).
     for (const char* Rel : {"/../shared/cad-samples", "/../../shared/cad-samples"}) {
-        const QString Dir = QDir::cleanPath(QStringLiteral(ARD_SOURCE_DIR) + QLatin1String(Rel));
+        const QString Dir = QDir::cleanPath(SourcePath(Rel));
         if (QFile::exists(Dir + QStringLiteral("/README.md"))) return Dir;
     }
     return {};
@@ -46,7 +47,7 @@ bool EzdxfAvailable() {
 }
 
 std::map<QString, TEzdxfResult> EzdxfCheck(const QStringList& Files) {
-    const QString Script = QString::fromUtf8(ReadAll(QStringLiteral(ARD_SOURCE_DIR "/tests/cad/ezdxf_check.py")));
+    const QString Script = QString::fromUtf8(ReadAll(SourcePath("/tests/cad/ezdxf_check.py")));
     QString Error;
     const QByteArray Out = RunPython(Script, Files, &Error);
     EXPECT_FALSE(Out.isEmpty()) << Error.toStdString();
@@ -418,7 +419,7 @@ bool DwgReaderReady()
 std::map<QString, int> LibreDwgErrors(const QStringList& Files)
 {
     QProcess P;
-    P.start(DwgNodeProgram(), QStringList{"--liftoff-only", ARD_SOURCE_DIR "/tests/cad/dwg_check.mjs", DwgHelperFolder()} + Files);
+    P.start(DwgNodeProgram(), QStringList{"--liftoff-only", SourcePath("/tests/cad/dwg_check.mjs"), DwgHelperFolder()} + Files);
     EXPECT_TRUE(P.waitForFinished(300000));
     std::map<QString, int> R;
     for (const QByteArray& Line : P.readAllStandardOutput().split('\n')) {
@@ -432,7 +433,7 @@ std::map<QString, int> LibreDwgErrors(const QStringList& Files)
 QStringList LibreDwgLayers(const QStringList& Files)
 {
     QProcess P;
-    P.start(DwgNodeProgram(), QStringList{"--liftoff-only", ARD_SOURCE_DIR "/tests/cad/dwg_layers.mjs", DwgHelperFolder()} + Files);
+    P.start(DwgNodeProgram(), QStringList{"--liftoff-only", SourcePath("/tests/cad/dwg_layers.mjs"), DwgHelperFolder()} + Files);
     EXPECT_TRUE(P.waitForFinished(300000));
     QStringList R;
     for (const QByteArray& Line : P.readAllStandardOutput().split('\n'))

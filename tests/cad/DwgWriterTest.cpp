@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <numbers>
+#include "TestPaths.h"
 
 namespace {
 
@@ -815,7 +816,7 @@ TEST(DwgWriter, TheSamplesWriteAndReadBackOrAreRefused)
 TEST(DwgWriter, TheFuzzCorpusReadsBack)
 {
     if (!DwgReaderReady()) SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
-    const QDir Corpus(QStringLiteral(ARD_SOURCE_DIR "/tests/fuzz/dwgwrite/corpus"));
+    const QDir Corpus(SourcePath("/tests/fuzz/dwgwrite/corpus"));
     QTemporaryDir Dir;
     QStringList Written;
     for (const QString& Name : Corpus.entryList(QDir::Files, QDir::Name)) {

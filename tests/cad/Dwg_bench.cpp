@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+#include "TestPaths.h"
 
 namespace {
 constexpr int EntityCount = 100000;
@@ -47,8 +48,8 @@ void BM_DwgOpenWarmHelper(benchmark::State& State) {
     EnsureBenchApp();
     QString Folder;
     for (const char* Rel : {"/../shared/cad-samples", "/../../shared/cad-samples"})
-        if (QFile::exists(QStringLiteral(ARD_SOURCE_DIR) + QLatin1String(Rel) + QStringLiteral("/example_2000.dwg")))
-            Folder = QDir::cleanPath(QStringLiteral(ARD_SOURCE_DIR) + QLatin1String(Rel));
+        if (QFile::exists(SourcePath(Rel) + QStringLiteral("/example_2000.dwg")))
+            Folder = QDir::cleanPath(SourcePath(Rel));
     if (Folder.isEmpty()) {
         State.SkipWithError("no ../shared/cad-samples folder");
         return;
@@ -92,8 +93,8 @@ void BM_DwgOpenEverySampleWarm(benchmark::State& State) {
     EnsureBenchApp();
     QString Folder;
     for (const char* Rel : {"/../shared/cad-samples", "/../../shared/cad-samples"})
-        if (QFile::exists(QStringLiteral(ARD_SOURCE_DIR) + QLatin1String(Rel) + QStringLiteral("/example_2000.dwg")))
-            Folder = QDir::cleanPath(QStringLiteral(ARD_SOURCE_DIR) + QLatin1String(Rel));
+        if (QFile::exists(SourcePath(Rel) + QStringLiteral("/example_2000.dwg")))
+            Folder = QDir::cleanPath(SourcePath(Rel));
     if (Folder.isEmpty()) {
         State.SkipWithError("no ../shared/cad-samples folder");
         return;

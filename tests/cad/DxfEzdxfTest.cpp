@@ -16,6 +16,7 @@
 #include <set>
 #include <functional>
 #include <numbers>
+#include "TestPaths.h"
 
 namespace {
 constexpr double Pi = std::numbers::pi;
@@ -26,7 +27,7 @@ protected:
         Folder = new QString(TestTempFolder());
         if (!EzdxfAvailable()) return;
         QString Error;
-        RunPython(QString::fromUtf8(ReadAll(QStringLiteral(ARD_SOURCE_DIR "/tests/cad/ezdxf_make.py"))), {*Folder},
+        RunPython(QString::fromUtf8(ReadAll(SourcePath("/tests/cad/ezdxf_make.py"))), {*Folder},
                   &Error);
         EXPECT_TRUE(Error.isEmpty()) << Error.toStdString();
     }

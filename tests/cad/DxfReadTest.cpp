@@ -13,6 +13,7 @@
 #include <iostream>
 #include <limits>
 #include <set>
+#include "TestPaths.h"
 
 namespace {
 // Tags as alternating code and value lines.
@@ -365,7 +366,7 @@ TEST(DxfRead, BigDrawingIsHeldInAtMostFourBytesAByte) {
 // What a DWG converter's DXF keeps of objects it left out: entries naming them, objects they owned (and
 // what those own in turn), entities it wrote without a single group. They go; the rest stays as it was.
 TEST(DxfRead, WrittenWithoutObjectsThatReferToMissingOnes) {
-    const QByteArray Bytes = ReadAll(QStringLiteral(ARD_SOURCE_DIR "/tests/fuzz/dxf/corpus/seed-dangling-objects"));
+    const QByteArray Bytes = ReadAll(SourcePath("/tests/fuzz/dxf/corpus/seed-dangling-objects"));
     ASSERT_FALSE(Bytes.isEmpty());
     const auto D = TDxfDocument::Read(Bytes);
     EXPECT_EQ(D->Write(), Bytes);

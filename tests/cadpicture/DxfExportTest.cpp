@@ -35,6 +35,7 @@
 
 #include <functional>
 #include <numbers>
+#include "TestPaths.h"
 
 namespace {
 // An object whose export is whatever the case gives.
@@ -261,7 +262,7 @@ std::vector<TCase> Cases() {
 QString RunDxfrw(const QStringList& Files) {
     QProcess P;
     P.setProgram(QStringLiteral("node"));
-    P.setArguments(QStringList{"--liftoff-only", QStringLiteral(ARD_SOURCE_DIR "/tests/cadpicture/dxfrw_count.mjs"),
+    P.setArguments(QStringList{"--liftoff-only", SourcePath("/tests/cadpicture/dxfrw_count.mjs"),
                                DwgHelperFolder()} + Files);
     P.start();
     if (!P.waitForFinished(120000)) return {};

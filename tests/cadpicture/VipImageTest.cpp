@@ -40,6 +40,7 @@
 #include <unistd.h>
 #include <cmath>
 #include <cstring>
+#include "TestPaths.h"
 
 namespace {
 QByteArray I16(int16_t V) {
@@ -783,7 +784,7 @@ TEST(VipImage, PictureObjectLoadsStoresAndPaintsTheDrawing) {
 }
 
 TEST(VipImage, SampleDwgsLoadAsPictures) {
-    const QString Folder = QDir(QStringLiteral(ARD_SOURCE_DIR "/../../shared/cad-samples")).absolutePath();
+    const QString Folder = QDir(SourcePath("/../../shared/cad-samples")).absolutePath();
     const QString Alt = QStringLiteral("/work/shared/cad-samples");
     const QString Samples = QFileInfo::exists(Folder) ? Folder : Alt;
     if (!QFileInfo::exists(Samples)) SKIP_MISSING() << "no DWG samples at " << Folder.toStdString();

@@ -18,6 +18,7 @@
 
 #include <cstring>
 #include <memory>
+#include "TestPaths.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ namespace {
 QString Generate(QTemporaryDir& Dir, const QStringList& Args) {
     QProcess P;
     P.start(QStringLiteral("python3"),
-            QStringList{QStringLiteral(ARD_SOURCE_DIR "/tools/make_sample_catalogs.py")} + Args + QStringList{Dir.path()});
+            QStringList{SourcePath("/tools/make_sample_catalogs.py")} + Args + QStringList{Dir.path()});
     if (!P.waitForFinished(60000) || P.exitCode() != 0) {
         ADD_FAILURE() << "generator: " << P.readAllStandardError().toStdString();
         return QString();

@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include <gtest/gtest.h>
+#include "TestPaths.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ TEST(XvfbCatDialogs, EachDialogShowsCentredWithItsCurrentRow) {
                  {"rename", false, 413, 149}, {"info", false, 598, 141 + 30}};
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Dialog);
-        const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_CATALOG_DEMO),
+        const TXvfbRun Run = RunOnXvfb(BuiltProgram(ArdPath::CatalogDemo),
                                        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
                                         QStringLiteral("-dpi"), QStringLiteral("96")},
                                        {{QStringLiteral("ARD_CATALOG_DIALOG"), QString::fromLatin1(C.Dialog)}});

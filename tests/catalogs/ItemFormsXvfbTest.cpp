@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <map>
 #include <utility>
+#include "TestPaths.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST(ItemFormsXvfb, EveryPageOfTheItemFormsShowsOnlyItsOwnControls) {
         for (int P = 0; P < int(F.Pages.size()); ++P) Order.push_back(P);
         if (F.Pages.size() > 1) Order.push_back(0), Order.push_back(1);
         const TXvfbRun Run = RunOnXvfb(
-            QStringLiteral(ARD_ITEMFORMS_DEMO), Screen,
+            BuiltProgram(ArdPath::ItemFormsDemo), Screen,
             {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}, {QStringLiteral("ARD_DEMO_FORM"), QString::fromLatin1(F.Mode)}},
             [&](const TXvfbSession& S) {
                 for (int Page : Order) {
@@ -125,7 +126,7 @@ TEST(ItemFormsXvfb, PolishLettersTypedIntoATableCellAndABoundEditAreStored) {
         }
     } Utf8;
     const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_ITEMFORMS_DEMO), Screen,
+        BuiltProgram(ArdPath::ItemFormsDemo), Screen,
         {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}, {QStringLiteral("ARD_DEMO_FORM"), QStringLiteral("bound")}},
         [&](const TXvfbSession& S) {
             auto Type = [&](const QString& Text) {
@@ -195,7 +196,7 @@ TEST(ItemFormsXvfb, ARadiatorEditedInTheExtendedDialogIsSavedToItsCatalogueFile)
         }
     } Utf8;
     const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_ITEMFORMS_DEMO), Screen,
+        BuiltProgram(ArdPath::ItemFormsDemo), Screen,
         {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}, {QStringLiteral("ARD_DEMO_FORM"), QStringLiteral("radedit")}},
         [&](const TXvfbSession& S) {
             const TFormSteps D{S, Steps};
@@ -285,7 +286,7 @@ TEST(ItemFormsXvfb, EveryPageOfTheRadiatorFormsTakesTypingAndShowsTheItemsRows) 
         std::vector<TSeen> Seen;
         QByteArray Steps, NewItem;
         const TXvfbRun Run = RunOnXvfb(
-            QStringLiteral(ARD_ITEMFORMS_DEMO), Screen,
+            BuiltProgram(ArdPath::ItemFormsDemo), Screen,
             {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}, {QStringLiteral("ARD_DEMO_FORM"), QStringLiteral("radpages")},
              {QStringLiteral("ARD_DEMO_ITEM"), QString::fromLatin1(F.Item)}},
             [&](const TXvfbSession& S) {
@@ -410,7 +411,7 @@ TEST(ItemFormsXvfb, EveryPageOfThePipeFormTakesTypingAndShowsItsRows) {
     std::vector<TSeen> Seen;
     QByteArray Steps;
     const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_ITEMFORMS_DEMO), Screen,
+        BuiltProgram(ArdPath::ItemFormsDemo), Screen,
         {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}, {QStringLiteral("ARD_DEMO_FORM"), QStringLiteral("pipepages")},
          {QStringLiteral("ARD_DEMO_ITEM"), QStringLiteral("PEX-EVOH")}},
         [&](const TXvfbSession& S) {
@@ -486,7 +487,7 @@ TEST(ItemFormsXvfb, APipeEditedInTheExtendedDialogIsSavedWithItsRowsAndReadBackB
     QStringList After;
     QByteArray Steps, Shown;
     const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_ITEMFORMS_DEMO), Screen,
+        BuiltProgram(ArdPath::ItemFormsDemo), Screen,
         {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}, {QStringLiteral("ARD_DEMO_FORM"), QStringLiteral("pipepages")},
          {QStringLiteral("ARD_DEMO_ITEM"), QStringLiteral("PEX-EVOH")}},
         [&](const TXvfbSession& S) {

@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include "TestPaths.h"
 
 namespace {
 
@@ -328,7 +329,7 @@ TEST_F(MaterialModules, HostMaterialsOfBothClassesAreFoundInTheHomogeneousCatalo
 // file, the materials taken as the host's, the construction's links resolved: its layers find the sent
 // materials, which become the used ones, and the construction computes.
 TEST_F(MaterialModules, CalcUFRadBlockMaterialsServeTheConstruction) {
-    QFile F(QStringLiteral(ARD_SOURCE_DIR "/tests/catalogs/underfloor/fixtures/calcufrad-block.bin"));
+    QFile F(SourcePath("/tests/catalogs/underfloor/fixtures/calcufrad-block.bin"));
     ASSERT_TRUE(F.open(QIODevice::ReadOnly));
     TObjectStream S;
     const QByteArray Block = F.readAll();

@@ -1,18 +1,18 @@
 #pragma once
-// The sample catalogue folder the tests run on, made by tools/make_sample_catalogs.py (the test binary
-// that includes this defines ARD_SOURCE_DIR).
+// The sample catalogue folder the tests run on, made by tools/make_sample_catalogs.py from the sources.
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <map>
+#include "TestPaths.h"
 
 // Runs the generator into Dir with its Options: Dir's path with a trailing '/', empty when the generator
 // failed.
 inline QString MakeSampleCatalogs(const QTemporaryDir& Dir, const QStringList& Options = {}) {
     QProcess P;
     P.start(QStringLiteral("python3"),
-            QStringList{QStringLiteral(ARD_SOURCE_DIR "/tools/make_sample_catalogs.py")} + Options + QStringList{Dir.path()});
+            QStringList{SourcePath("/tools/make_sample_catalogs.py")} + Options + QStringList{Dir.path()});
     return P.waitForFinished(60000) && P.exitCode() == 0 ? Dir.path() + QLatin1Char('/') : QString();
 }
 
@@ -20,7 +20,7 @@ inline QString MakeSampleCatalogs(const QTemporaryDir& Dir, const QStringList& O
 // rows of pipes and of valves with presets); empty when it failed to read the file.
 inline QStringList GeneratorLines(const QString& Option, const QString& File) {
     QProcess P;
-    P.start(QStringLiteral("python3"), {QStringLiteral(ARD_SOURCE_DIR "/tools/make_sample_catalogs.py"), Option, File});
+    P.start(QStringLiteral("python3"), {SourcePath("/tools/make_sample_catalogs.py"), Option, File});
     if (!P.waitForFinished(30000) || P.exitStatus() != QProcess::NormalExit || P.exitCode() != 0) return {};
     return QString::fromUtf8(P.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }

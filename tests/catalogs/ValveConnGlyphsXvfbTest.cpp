@@ -22,6 +22,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include "TestPaths.h"
 
 namespace {
 
@@ -169,7 +170,7 @@ TEST(ValveConnGlyphsXvfb, TheConnectionBoxesListEveryTypeWithItsPicture) {
     std::map<int, int> InBox;                  // GW pictures in each connection box
     std::map<Integer, int> Top, End;           // each type's pictures in the list, at its top and at its end
     const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_VALVEFORMS_DEMO), {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
+        BuiltProgram(ArdPath::ValveFormsDemo), {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
         {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}, {QStringLiteral("ARD_DEMO_ITEM"), QStringLiteral("ZK-20")},
          {QStringLiteral("XDG_CONFIG_HOME"), Dir.path() + QStringLiteral("/config")}},
         [&](const TXvfbSession& S) {

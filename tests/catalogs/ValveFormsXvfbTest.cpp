@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+#include "TestPaths.h"
 
 TEST(ValveFormsXvfb, EveryPageOfTheValveFormsShowsItsRowsDocumentsAndDrawings) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
@@ -46,7 +47,7 @@ TEST(ValveFormsXvfb, EveryPageOfTheValveFormsShowsItsRowsDocumentsAndDrawings) {
         std::vector<TSeen> Seen;
         QByteArray Steps;
         const TXvfbRun Run = RunOnXvfb(
-            QStringLiteral(ARD_VALVEFORMS_DEMO), {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
+            BuiltProgram(ArdPath::ValveFormsDemo), {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
             {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}, {QStringLiteral("ARD_DEMO_ITEM"), QString::fromLatin1(F.Item)}},
             [&](const TXvfbSession& S) {
                 const TFormSteps D{S, Steps};
@@ -116,7 +117,7 @@ TEST(ValveFormsXvfb, PresetsTypedIntoTheExtendedDialogAreSavedAndReadBackByTheGe
     QStringList After;
     QByteArray Steps, Shown;
     const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_VALVEFORMS_DEMO), {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
+        BuiltProgram(ArdPath::ValveFormsDemo), {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
         {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}, {QStringLiteral("ARD_DEMO_ITEM"), QStringLiteral("ZT-15-W")}},
         [&](const TXvfbSession& S) {
             const TFormSteps D{S, Steps};

@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+#include "TestPaths.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST(ViewerXvfb, PickedDocumentsOpenAtTheirDestinationAndPage) {
     };
     std::vector<QByteArray> Texts;
     std::vector<QRgb> Bands;
-    const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_VIEWER_DEMO), {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
+    const TXvfbRun Run = RunOnXvfb(BuiltProgram(ArdPath::ViewerDemo), {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
                                    {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}}, [&](const TXvfbSession& S) {
                                        for (const TStep& Step : Steps) {
                                            S.Demo->write("choose " + QByteArray::number(Step.Node) + "\n");
@@ -138,7 +139,7 @@ TEST(ViewerXvfb, ALinkInsideADocumentOpensOnlyWhatTheDocumentEntriesMay) {
     std::vector<bool> Seen;
     QByteArray After;
     const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_VIEWER_DEMO), {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
+        BuiltProgram(ArdPath::ViewerDemo), {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
         {{QStringLiteral("ARD_SAMPLE_DIR"), Dir.path()}, {QStringLiteral("ARD_VIEWER_PDF"), Pdf}},
         [&](const TXvfbSession& S) {
             const QList<int> Page = OutputNumbers(*S.Output, "RECT");

@@ -5,9 +5,10 @@
 #include "XvfbSupport.h"
 
 #include <gtest/gtest.h>
+#include "TestPaths.h"
 
 TEST(XvfbDialogTest, DialogShowsTheErrorColourTheSpinButtonAndAPaneTitleBar) {
-    const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_COMPONENTS_DEMO),
+    const TXvfbRun Run = RunOnXvfb(BuiltProgram(ArdPath::ComponentsDemo),
                                    {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
                                     QStringLiteral("-dpi"), QStringLiteral("96")},
                                    {});

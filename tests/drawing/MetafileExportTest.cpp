@@ -30,6 +30,7 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+#include "TestPaths.h"
 
 namespace {
 
@@ -342,7 +343,7 @@ TEST(CopyMetafileToClipboard, FailureLeavesTheClipboard) {
 // A second program on the same X display reads the drawing from the clipboard and plays it with the
 // pixels the first one plays from what it put there: size, colours and every pixel alike.
 TEST(CopyMetafileToClipboard, ReadByASecondProcess) {
-    const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_DRAWING_CLIPBOARD_PEER),
+    const TXvfbRun Run = RunOnXvfb(BuiltProgram(ArdPath::DrawingClipboardPeer),
                                    {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24")}, {});
     if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();

@@ -53,6 +53,7 @@
 
 #include <iostream>
 #include <map>
+#include "TestPaths.h"
 
 namespace {
 
@@ -388,7 +389,7 @@ TEST_F(LayoutPipesAndProducers, EveryWindowOfEveryKind) {
 // The underfloor calculation as the host's CalcUFRad opens it (its block of the sample catalogues), with the
 // material catalogues its layer tables reach.
 TEST_F(LayoutUnderfloor, TheCalculationAndTheMaterials) {
-    QFile F(QStringLiteral(ARD_SOURCE_DIR "/tests/catalogs/underfloor/fixtures/calcufrad-sample.bin"));
+    QFile F(SourcePath("/tests/catalogs/underfloor/fixtures/calcufrad-sample.bin"));
     ASSERT_TRUE(F.open(QIODevice::ReadOnly));
     const QByteArray Block = F.readAll();
     CheckOpening(QStringLiteral("CalcUFRad"), [&] {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include "TestPaths.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST(XvfbPreview, PageDownAndZoomByRealInput) {
     QByteArray PageOut, ZoomOut;
     QList<int> PrintPrev, PlotPrev;
     const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_PRINTING_DEMO),
+        BuiltProgram(ArdPath::PrintingDemo),
         {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")}, {},
         [&](const TXvfbSession& S) {
             PrintPrev = OutputNumbers(*S.Output, "PRINTPREV");
@@ -106,7 +107,7 @@ TEST(XvfbPreview, TheScrollBarTurnsPagesWhileItsThumbIsDragged) {
     QByteArray Before, Tracked, Arrowed, After;
     QList<int> Bar;
     const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_PRINTING_DEMO),
+        BuiltProgram(ArdPath::PrintingDemo),
         {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")}, {},
         [&](const TXvfbSession& S) {
             Bar = OutputNumbers(*S.Output, "VSCROLL");
@@ -189,7 +190,7 @@ QString FreshFolder(const QString& Name) {
 
 // The demo in one of its dialog modes on a 1024 x 768 display at 96 dpi, writing into Out.
 TXvfbRun RunDemoMode(const QString& Mode, const QString& Out, const std::function<void(const TXvfbSession&)>& Script) {
-    return RunOnXvfb(QStringLiteral(ARD_PRINTING_DEMO),
+    return RunOnXvfb(BuiltProgram(ArdPath::PrintingDemo),
                      {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"),
                       QStringLiteral("96")},
                      {{QStringLiteral("ARD_DEMO_MODE"), Mode}, {QStringLiteral("ARD_DEMO_OUT"), Out}}, Script);

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "TestPaths.h"
 
 namespace {
 struct TExecutableCase {
@@ -13,8 +14,8 @@ struct TExecutableCase {
 };
 
 const TExecutableCase ExecutableCases[] = {
-    {ARD_SERVER_EXE, "Usage: ArdDO16_32Server"},
-    {ARD_HOST_EXE, "Usage: ard-host"},
+    {ArdPath::ServerExe, "Usage: ArdDO16_32Server"},
+    {ArdPath::HostExe, "Usage: ard-host"},
 };
 
 TEST(Executables, IgnoreLibrariesInTheWorkingFolder) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include "TestPaths.h"
 
 using namespace HostBlocks;
 
@@ -35,7 +36,7 @@ protected:
     void SetUp() override {
         Service = NextServiceName();
         Mark = TestTempFolder() + QStringLiteral("/dialog-open");
-        ASSERT_TRUE(Server.Start(QStringLiteral(ARD_FAKE_SERVER_EXE), Service, {QStringLiteral("--catalogs"), TestTempFolder()},
+        ASSERT_TRUE(Server.Start(BuiltProgram(ArdPath::FakeServerExe), Service, {QStringLiteral("--catalogs"), TestTempFolder()},
                                  {QStringLiteral("ARD_FAKE_DIALOG_MARK=") + Mark}));
         ASSERT_TRUE(OpenClient(Host, Service));
     }
@@ -203,7 +204,7 @@ TEST_F(FakeServer, ADialogServesTheHostWhileItIsOpen) {
     // Before the dialog is open the raise request does nothing (the count below stays 1).
     ASSERT_TRUE(Host.PostBroadcast(QStringLiteral("WM_COApplActivated"), 1));
     QProcess Waiting;
-    Waiting.start(QStringLiteral(ARD_HOST_EXE), {QStringLiteral("--service"), Service, QStringLiteral("macro"),
+    Waiting.start(BuiltProgram(ArdPath::HostExe), {QStringLiteral("--service"), Service, QStringLiteral("macro"),
                                                  QStringLiteral("SelectPipe"), QStringLiteral("dialog")});
     ASSERT_TRUE(Waiting.waitForStarted(10000));
     for (int I = 0; I < 2000 && !QFile::exists(Mark); ++I) Host.Serve(10);
@@ -241,7 +242,7 @@ TEST_F(FakeServer, WhileTheServerWaitsForABlockAnswerOtherHostsMacrosWait) {
     Host.StreamSource = StoredPicture("\x01late");
     Host.OnBlock = [&](int32_t Code, const QByteArray& Block) {
         if (Code == -13 && Other.state() == QProcess::NotRunning) {
-            Other.start(QStringLiteral(ARD_HOST_EXE), {QStringLiteral("--service"), Service, QStringLiteral("macro"),
+            Other.start(BuiltProgram(ArdPath::HostExe), {QStringLiteral("--service"), Service, QStringLiteral("macro"),
                                                        QStringLiteral("SelectRad"), QStringLiteral("queued")});
             OtherStarted = Other.waitForStarted(10000);
             OtherEndedEarly = Other.waitForFinished(1500);
@@ -269,7 +270,7 @@ TEST_F(FakeServer, ArdHostSendsBytesAndPolishTextAsTheHostDoes) {
     };
     for (const TCase& C : Cases) {
         QProcess P;
-        P.start(QStringLiteral(ARD_HOST_EXE), QStringList{QStringLiteral("--service"), Service, QStringLiteral("macro")} + C.Args);
+        P.start(BuiltProgram(ArdPath::HostExe), QStringList{QStringLiteral("--service"), Service, QStringLiteral("macro")} + C.Args);
         ASSERT_TRUE(P.waitForFinished(20000));
         EXPECT_EQ(P.exitCode(), 0);
         EXPECT_EQ(P.readAllStandardOutput(), C.Out) << C.Args.join(QLatin1Char(' ')).toStdString();

@@ -8,13 +8,14 @@
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include "TestPaths.h"
 
 namespace {
 // One ard-host run on the service; its standard output in Out.
 struct THostRun {
     QProcess P;
     void Start(const QString& Service, const QStringList& Args) {
-        P.start(QStringLiteral(ARD_HOST_EXE), QStringList{QStringLiteral("--service"), Service} + Args);
+        P.start(BuiltProgram(ArdPath::HostExe), QStringList{QStringLiteral("--service"), Service} + Args);
     }
     // Waits until the output holds Lines lines.
     bool WaitForLines(int Lines, int Ms = 30000) {
@@ -63,7 +64,7 @@ protected:
     void SetUp() override {
         Service = NextServiceName();
         Dir = TestTempFolder();
-        ASSERT_TRUE(Server.Start(QStringLiteral(ARD_SERVER_EXE), Service, {QStringLiteral("--catalogs"), Dir}));
+        ASSERT_TRUE(Server.Start(BuiltProgram(ArdPath::ServerExe), Service, {QStringLiteral("--catalogs"), Dir}));
     }
     QString Service, Dir;
     TServerProcess Server;

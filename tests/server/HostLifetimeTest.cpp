@@ -26,6 +26,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include "TestPaths.h"
 
 using namespace HostBlocks;
 
@@ -65,7 +66,7 @@ protected:
         Dialogs = TestTempFolder() + QStringLiteral("/dialogs");
         ASSERT_TRUE(QDir().mkpath(Dialogs));
         Service = NextServiceName();
-        ASSERT_TRUE(Server.Start(QStringLiteral(ARD_DIALOG_SERVER_EXE), Service, {QStringLiteral("--catalogs"), SampleDir},
+        ASSERT_TRUE(Server.Start(BuiltProgram(ArdPath::DialogServerExe), Service, {QStringLiteral("--catalogs"), SampleDir},
                                  {QStringLiteral("ARD_DIALOG_DIR=") + Dialogs,
                                   QStringLiteral("UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")}));
         ASSERT_TRUE(OpenClient(Host, Service));
@@ -100,7 +101,7 @@ protected:
         Rec.PictureHandle = H1;
         ASSERT_EQ(Host.SendRaw(9, Counted(reinterpret_cast<const char*>(&Rec), sizeof(Rec))), 1);
         ASSERT_EQ(Host.SendRaw(2, Counted(QByteArray(8, '\0') + DxfFile.toLocal8Bit() + '\0')), 1);
-        QFile Calc(QStringLiteral(ARD_SOURCE_DIR "/tests/catalogs/underfloor/fixtures/calcufrad-sample.bin"));
+        QFile Calc(SourcePath("/tests/catalogs/underfloor/fixtures/calcufrad-sample.bin"));
         ASSERT_TRUE(Calc.open(QIODevice::ReadOnly));
         ASSERT_TRUE(Host.AppendStream(Calc.readAll(), true));
         Alive = true;
@@ -269,7 +270,7 @@ TEST_F(HostLifetimeAnswers, EachCommandsAnswerIsItsOwn) {
             NestedServed = Host.Execute({"SelectRad", "CZ-AL-600", ""}, nullptr, &Refusal);
             NestedItem = Host.Request().value_or(QList<QByteArray>{"?"});
             QProcess Ard;
-            Ard.start(QStringLiteral(ARD_HOST_EXE), {QStringLiteral("--service"), Service, QStringLiteral("macro"),
+            Ard.start(BuiltProgram(ArdPath::HostExe), {QStringLiteral("--service"), Service, QStringLiteral("macro"),
                                                      QStringLiteral("ViewProd"), QStringLiteral("VALTEC")});
             if (Ard.waitForFinished(60000)) {
                 ArdStatus = Ard.exitCode();
@@ -374,7 +375,7 @@ TEST_F(HostBlockErrors, DamagedBlocksAreRefusedAndLoggedWithoutAMessageBox) {
         ASSERT_TRUE(F.open(QIODevice::WriteOnly));
         F.write(Dxf.left(Dxf.size() / 2));
     }
-    QFile CalcFile(QStringLiteral(ARD_SOURCE_DIR "/tests/catalogs/underfloor/fixtures/calcufrad-sample.bin"));
+    QFile CalcFile(SourcePath("/tests/catalogs/underfloor/fixtures/calcufrad-sample.bin"));
     ASSERT_TRUE(CalcFile.open(QIODevice::ReadOnly));
     const QByteArray Calc = CalcFile.readAll();
     const auto Picture = [this](const QByteArray& Record) {

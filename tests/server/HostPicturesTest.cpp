@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include "TestPaths.h"
 
 using namespace HostBlocks;
 
@@ -228,11 +229,11 @@ class HostPicturesProcess : public ::testing::Test {
 protected:
     void SetUp() override {
         Service = NextServiceName();
-        ASSERT_TRUE(Server.Start(QStringLiteral(ARD_SERVER_EXE), Service, {QStringLiteral("--catalogs"), TestTempFolder()}));
+        ASSERT_TRUE(Server.Start(BuiltProgram(ArdPath::ServerExe), Service, {QStringLiteral("--catalogs"), TestTempFolder()}));
     }
     int Host(const QStringList& Args, QByteArray* Out = nullptr) {
         QProcess P;
-        P.start(QStringLiteral(ARD_HOST_EXE), QStringList{QStringLiteral("--service"), Service, QStringLiteral("--window"),
+        P.start(BuiltProgram(ArdPath::HostExe), QStringList{QStringLiteral("--service"), Service, QStringLiteral("--window"),
                                                           QStringLiteral("4711")} + Args);
         if (!P.waitForFinished(60000)) return -1;
         if (Out) *Out = P.readAllStandardOutput();
@@ -348,11 +349,11 @@ TEST_F(HostPicturesProcess, DrawingFilesRewrittenAsDwgOnlyWhenThatCanBeWritten) 
     EXPECT_EQ(Host({QStringLiteral("raw"), QStringLiteral("15"), Name(QStringLiteral("missing.TMP"))}), 1);
     EXPECT_TRUE(Server.Running());
 
-    const QString Sample = QDir::cleanPath(QStringLiteral(ARD_SOURCE_DIR "/../../shared/cad-samples/sample_2018.dwg"));
+    const QString Sample = QDir::cleanPath(SourcePath("/../../shared/cad-samples/sample_2018.dwg"));
     const QString Alt = QStringLiteral("/work/shared/cad-samples/sample_2018.dwg");
     QFile S(QFileInfo::exists(Sample) ? Sample : Alt);
     if (!S.open(QIODevice::ReadOnly)) SKIP_MISSING() << "no DWG samples beside the project";
-    if (!QFileInfo::exists(QStringLiteral(ARD_SOURCE_DIR "/cad/dwg-helper/node_modules/@mlightcad/libredwg-web/package.json")))
+    if (!QFileInfo::exists(SourcePath("/cad/dwg-helper/node_modules/@mlightcad/libredwg-web/package.json")))
         SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
     const QByteArray Dwg = S.readAll();
     // The host's exchange: a ".TMP" file becomes the ".dwg" beside it, in the version read.

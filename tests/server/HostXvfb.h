@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include "TestPaths.h"
 
 // What ard-host printed for the command that ended next: the lines after "ANSWER " (joined by '\n')
 // and the status after "DONE "; status -1 when nothing ended in Ms.
@@ -40,13 +41,13 @@ inline void SendHost(const TXvfbSession& S, const QByteArray& Line) {
 inline TXvfbRun RunHostSession(const QString& Sample, const QString& Log, const QString& Service,
                                const QList<QPair<QString, QString>>& Env, const std::function<void(const TXvfbSession&)>& Script,
                                bool FormsDpi = false) {
-    QList<QPair<QString, QString>> All{{QStringLiteral("ARD_SERVER_EXE"), QStringLiteral(ARD_SERVER_EXE)},
-                                       {QStringLiteral("ARD_HOST_EXE"), QStringLiteral(ARD_HOST_EXE)},
+    QList<QPair<QString, QString>> All{{QStringLiteral("ARD_SERVER_EXE"), BuiltProgram(ArdPath::ServerExe)},
+                                       {QStringLiteral("ARD_HOST_EXE"), BuiltProgram(ArdPath::HostExe)},
                                        {QStringLiteral("ARD_SAMPLE_DIR"), Sample},
                                        {QStringLiteral("ARD_SERVICE"), Service},
                                        {QStringLiteral("ARD_SERVER_LOG"), Log}};
     All += Env;
     QStringList Screen{QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")};
     if (FormsDpi) Screen << QStringLiteral("-dpi") << QStringLiteral("96");
-    return RunOnXvfb(QStringLiteral(ARD_SOURCE_DIR "/tests/server/HostSession.sh"), Screen, All, Script);
+    return RunOnXvfb(SourcePath("/tests/server/HostSession.sh"), Screen, All, Script);
 }

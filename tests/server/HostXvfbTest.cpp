@@ -25,6 +25,7 @@
 #include <map>
 
 #include <gtest/gtest.h>
+#include "TestPaths.h"
 
 namespace {
 
@@ -59,10 +60,10 @@ QByteArray TwoLayerDxf(const QByteArray& First, int FirstColour, const QByteArra
 
 // The DWG sample the picture sessions load; empty where it or the DWG reader's helper is not installed.
 QString SampleDwg() {
-    const QString Sample = QDir::cleanPath(QStringLiteral(ARD_SOURCE_DIR "/../../shared/cad-samples/sample_2018.dwg"));
+    const QString Sample = QDir::cleanPath(SourcePath("/../../shared/cad-samples/sample_2018.dwg"));
     const QString File = QFileInfo::exists(Sample) ? Sample : QStringLiteral("/work/shared/cad-samples/sample_2018.dwg");
     const bool Readable = QFileInfo::exists(File) &&
-        QFileInfo::exists(QStringLiteral(ARD_SOURCE_DIR "/cad/dwg-helper/node_modules/@mlightcad/libredwg-web/package.json"));
+        QFileInfo::exists(SourcePath("/cad/dwg-helper/node_modules/@mlightcad/libredwg-web/package.json"));
     return Readable ? File : QString();
 }
 
@@ -164,7 +165,7 @@ TEST(HostXvfb, ALoadFromAnotherHostDuringADialogIsRefusedAndTheDialogAnswersAlon
     Gen.start(QStringLiteral("python3"), {QStringLiteral("-c"),
                                           QStringLiteral("import sys; sys.path.insert(0, sys.argv[1]); import make_sample_catalogs as m; "
                                                          "m.PRODUCERS.reverse(); m.make_catalogues(sys.argv[2])"),
-                                          QStringLiteral(ARD_SOURCE_DIR "/tools"), OtherDir.path()});
+                                          SourcePath("/tools"), OtherDir.path()});
     ASSERT_TRUE(Gen.waitForFinished(60000) && Gen.exitCode() == 0) << Gen.readAllStandardError().toStdString();
     const QString Log = Dir.path() + QStringLiteral("/server.log");
     THostAnswer Refused, Chosen, LoadedLater;

@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include "TestPaths.h"
 
 using namespace HostBlocks;
 
@@ -38,7 +39,7 @@ class ServerProcess : public ::testing::Test {
 protected:
     void SetUp() override {
         Service = NextServiceName();
-        ASSERT_TRUE(Server.Start(QStringLiteral(ARD_SERVER_EXE), Service, {QStringLiteral("--catalogs"), TestTempFolder()}));
+        ASSERT_TRUE(Server.Start(BuiltProgram(ArdPath::ServerExe), Service, {QStringLiteral("--catalogs"), TestTempFolder()}));
     }
     QString Service;
     TServerProcess Server;
@@ -152,7 +153,7 @@ TEST_F(ServerProcess, AHostThatLeavesTheBusClosesItsConversation) {
 
 TEST_F(ServerProcess, ASecondServerUnderTheSameNameEndsAtOnce) {
     QProcess Second;
-    Second.start(QStringLiteral(ARD_SERVER_EXE), {QStringLiteral("--service"), Service});
+    Second.start(BuiltProgram(ArdPath::ServerExe), {QStringLiteral("--service"), Service});
     ASSERT_TRUE(Second.waitForFinished(30000));
     EXPECT_EQ(Second.exitCode(), 1);
     EXPECT_TRUE(Second.readAllStandardError().contains("held by another process"));
@@ -174,7 +175,7 @@ TEST_F(ServerProcess, WithoutASessionBusTheServerEndsWithAClearError) {
     QProcessEnvironment E = QProcessEnvironment::systemEnvironment();
     E.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/ard-no-bus"));
     Lone.setProcessEnvironment(E);
-    Lone.start(QStringLiteral(ARD_SERVER_EXE), {QStringLiteral("--service"), Service + QStringLiteral("Lone")});
+    Lone.start(BuiltProgram(ArdPath::ServerExe), {QStringLiteral("--service"), Service + QStringLiteral("Lone")});
     ASSERT_TRUE(Lone.waitForFinished(30000));
     EXPECT_EQ(Lone.exitCode(), 1);
     EXPECT_TRUE(Lone.readAllStandardError().contains("No session bus"));
@@ -360,7 +361,7 @@ TEST_F(ServerProcess, IntrospectionShowsTheInterface) {
 TEST_F(ServerProcess, ArdHostCommandLine) {
     auto Run = [&](const QStringList& Args, QByteArray* Out = nullptr) {
         QProcess P;
-        P.start(QStringLiteral(ARD_HOST_EXE), Args);
+        P.start(BuiltProgram(ArdPath::HostExe), Args);
         EXPECT_TRUE(P.waitForFinished(20000));
         if (Out) *Out = P.readAllStandardOutput();
         return P.exitCode();

@@ -6,9 +6,10 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+#include "TestPaths.h"
 
 TEST(TabClipboardXvfb, CellsCopiedInOneProgramArePastedIntoATableOfAnother) {
-    const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_TABLES_CLIPBOARD_PEER),
+    const TXvfbRun Run = RunOnXvfb(BuiltProgram(ArdPath::TablesClipboardPeer),
                                    {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24")}, {});
     if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();

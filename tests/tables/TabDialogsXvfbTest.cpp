@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include "TestPaths.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ struct TDriver {
 // The item table demo over the sample folder on a 1024 x 768 display; Mode is its ARD_ITEMS_MODE.
 TXvfbRun RunItemsDemo(const QString& Sample, const std::function<void(const TXvfbSession&)>& Script,
                       const QString& Mode = QString()) {
-    return RunOnXvfb(QStringLiteral(ARD_TABLES_ITEMS_DEMO),
+    return RunOnXvfb(BuiltProgram(ArdPath::TablesItemsDemo),
                      {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
                      {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}, {QStringLiteral("ARD_ITEMS_MODE"), Mode}}, Script);
 }

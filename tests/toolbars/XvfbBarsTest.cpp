@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QStandardPaths>
+#include "TestPaths.h"
 
 namespace {
 QList<int> Numbers(const QByteArray& Output, const QByteArray& Word) {
@@ -48,7 +49,7 @@ TEST(XvfbBarsTest, MenusOpenAndCloseByRealInput) {
     QRgb Before = 0, Open = 0, Raised = 0, After = 0;
     auto Xdo = [](const TXvfbSession& S, QStringList Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
     const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_TOOLBARS_DEMO),
+        BuiltProgram(ArdPath::ToolbarsDemo),
         {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"),
          QStringLiteral("96")},
         {}, [&](const TXvfbSession& S) {
@@ -109,7 +110,7 @@ TEST(XvfbBarsTest, TheHintIsPaintedFromItsFirstFrame) {
     QRect Corner, Hint;
     TXwdImage First, Settled;
     const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_TOOLBARS_DEMO),
+        BuiltProgram(ArdPath::ToolbarsDemo),
         {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"),
          QStringLiteral("96")},
         {}, [&](const TXvfbSession& S) {

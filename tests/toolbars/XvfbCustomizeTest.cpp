@@ -8,9 +8,10 @@
 
 #include <QDir>
 #include <QImage>
+#include "TestPaths.h"
 
 TEST(XvfbCustomizeTest, DialogShownOverTheBars) {
-    const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_CUSTOMIZE_DEMO),
+    const TXvfbRun Run = RunOnXvfb(BuiltProgram(ArdPath::CustomizeDemo),
                                    {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
                                     QStringLiteral("-dpi"), QStringLiteral("96")},
                                    {});

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QStandardPaths>
 #include <QThread>
+#include "TestPaths.h"
 
 TEST(XvfbFloatingBarTest, MovedByItsCaption) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
@@ -19,7 +20,7 @@ TEST(XvfbFloatingBarTest, MovedByItsCaption) {
     QByteArray Shot;
     auto Xdo = [](const TXvfbSession& S, QStringList Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
     const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_TOOLBARS_DEMO),
+        BuiltProgram(ArdPath::ToolbarsDemo),
         {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"),
          QStringLiteral("96")},
         {{QStringLiteral("ARD_DEMO_FLOAT"), QStringLiteral("1")}}, [&](const TXvfbSession& S) {

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include "TestPaths.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST(UFRadHostXvfb, CommandsDuringTheDialogAreRefusedAndOnlyZamknijKeepsWhatWasT
     QTemporaryDir Dir;
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
-    const QString Block = QStringLiteral(ARD_SOURCE_DIR "/tests/catalogs/underfloor/fixtures/calcufrad-sample.bin");
+    const QString Block = SourcePath("/tests/catalogs/underfloor/fixtures/calcufrad-sample.bin");
     auto Script = [&](const QString& Name, int Window) {
         const QString Path = Dir.path() + QLatin1Char('/') + Name;
         WriteFile(Path, QStringLiteral("connect\nstream-in %1\nmacro CalcUFRad %2\ndisconnect\n").arg(Block).arg(Window).toUtf8());
@@ -151,7 +152,7 @@ TEST(UFRadHostXvfb, TheDialogOpensOnTheHostsBlockAndTypingRecalculates) {
     QTemporaryDir Dir;
     const QString Sample = MakeSampleCatalogs(Dir);
     ASSERT_FALSE(Sample.isEmpty());
-    const QString Block = QStringLiteral(ARD_SOURCE_DIR "/tests/catalogs/underfloor/fixtures/calcufrad-sample.bin");
+    const QString Block = SourcePath("/tests/catalogs/underfloor/fixtures/calcufrad-sample.bin");
     QFile BlockFile(Block);
     ASSERT_TRUE(BlockFile.open(QIODevice::ReadOnly));
     const QByteArray Bytes = BlockFile.readAll();

@@ -18,9 +18,10 @@
 
 #include <map>
 #include <memory>
+#include "TestPaths.h"
 
 inline QByteArray FixtureBytes(const char* Name) {
-    QFile F(QStringLiteral(ARD_SOURCE_DIR "/tests/catalogs/underfloor/fixtures/") + QString::fromLatin1(Name));
+    QFile F(SourcePath("/tests/catalogs/underfloor/fixtures/") + QString::fromLatin1(Name));
     if (!F.open(QIODevice::ReadOnly)) return {};
     const QByteArray Data = F.readAll();
     return QString::fromLatin1(Name).endsWith(QLatin1String(".hex")) ? QByteArray::fromHex(Data) : Data;

@@ -57,6 +57,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include "TestPaths.h"
 
 namespace {
 
@@ -624,7 +625,7 @@ TEST_F(BlockEditorTest, TheEditorsGlyphsFillTheToolbarTheLookUpsTheCursorAndTheT
 TEST_F(BlockEditorTest, ACancelledEditLeavesEveryBlockOfTheCatalogueByteForByte) {
     QTemporaryDir Dir;
     QProcess P;
-    P.start(QStringLiteral("python3"), {QStringLiteral(ARD_SOURCE_DIR "/tools/make_sample_catalogs.py"), Dir.path()});
+    P.start(QStringLiteral("python3"), {SourcePath("/tools/make_sample_catalogs.py"), Dir.path()});
     ASSERT_TRUE(P.waitForFinished(60000) && P.exitCode() == 0) << P.readAllStandardError().toStdString();
     TSystemBlocks* Blocks = SystemBlocks();
     ASSERT_NE(Blocks, nullptr);

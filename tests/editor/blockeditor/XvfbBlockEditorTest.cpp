@@ -25,6 +25,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include "TestPaths.h"
 
 namespace {
 
@@ -37,14 +38,14 @@ bool Click(const TXvfbSession& S, const QList<int>& At) {
 
 bool MakeSamples(const QTemporaryDir& Dir) {
     QProcess P;
-    P.start(QStringLiteral("python3"), {QStringLiteral(ARD_SOURCE_DIR "/tools/make_sample_catalogs.py"), Dir.path()});
+    P.start(QStringLiteral("python3"), {SourcePath("/tools/make_sample_catalogs.py"), Dir.path()});
     return P.waitForFinished(60000) && P.exitCode() == 0;
 }
 
 TXvfbRun RunEditor(const QTemporaryDir& Dir, const QString& Saved, std::function<void(const TXvfbSession&)> Steps,
                    const QString& Mode = QString()) {
     return RunOnXvfb(
-        QStringLiteral(ARD_BLOCK_EDITOR_DEMO),
+        BuiltProgram(ArdPath::BlockEditorDemo),
         {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")},
         {{QStringLiteral("ARD_BLOCKS_FOLDER"), Dir.path() + QLatin1Char('/')}, {QStringLiteral("ARD_BLOCKS_SAVE"), Saved},
          {QStringLiteral("ARD_BLOCKS_MODE"), Mode}},

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include "TestPaths.h"
 
 namespace {
 
@@ -22,9 +23,9 @@ int Ink(const TXwdImage& Img, const QList<int>& R, QRgb Back) {
 TEST(XvfbBlocks, TheCatalogueDialogDrawsBlocksInItsRowsAndPreview) {
     QTemporaryDir Dir;
     QProcess P;
-    P.start(QStringLiteral("python3"), {QStringLiteral(ARD_SOURCE_DIR "/tools/make_sample_catalogs.py"), Dir.path()});
+    P.start(QStringLiteral("python3"), {SourcePath("/tools/make_sample_catalogs.py"), Dir.path()});
     ASSERT_TRUE(P.waitForFinished(60000) && P.exitCode() == 0);
-    const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_BLOCKS_DEMO),
+    const TXvfbRun Run = RunOnXvfb(BuiltProgram(ArdPath::BlocksDemo),
                                    {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
                                     QStringLiteral("-dpi"), QStringLiteral("96")},
                                    {{QStringLiteral("ARD_BLOCKS_FOLDER"), Dir.path() + QLatin1Char('/')}});

@@ -7,6 +7,7 @@
 #include "XvfbWaits.h"
 
 #include <gtest/gtest.h>
+#include "TestPaths.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ bool Key(const TXvfbSession& S, const QString& Name) {
 TEST(XvfbLayers, RenamesAndHidesALayerThenPicksIt) {
     QByteArray Steps;
     const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_LAYERS_DEMO),
+        BuiltProgram(ArdPath::LayersDemo),
         {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")},
         {}, [&](const TXvfbSession& S) {
             const QList<int> Name = OutputNumbers(*S.Output, "NAME"), Visible = OutputNumbers(*S.Output, "VISIBLE"),
@@ -58,7 +59,7 @@ TEST(XvfbLayers, TheDeleteConfirmationShowsPainted) {
     QRect Box;
     TXwdImage Shown;
     const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_LAYERS_DEMO),
+        BuiltProgram(ArdPath::LayersDemo),
         {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")},
         {}, [&](const TXvfbSession& S) {
             const QList<int> Name = OutputNumbers(*S.Output, "NAME"), Remove = OutputNumbers(*S.Output, "REMOVE"),
@@ -103,7 +104,7 @@ TEST(XvfbLayers, AfterTwoClicksIntoANameCellTheButtonsWork) {
         SCOPED_TRACE(C.Button);
         QByteArray Steps;
         const TXvfbRun Run = RunOnXvfb(
-            QStringLiteral(ARD_LAYERS_DEMO),
+            BuiltProgram(ArdPath::LayersDemo),
             {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")},
             {}, [&](const TXvfbSession& S) {
                 const QList<int> Name = OutputNumbers(*S.Output, "NAME"), Button = OutputNumbers(*S.Output, C.Button);

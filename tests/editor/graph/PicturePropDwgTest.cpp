@@ -31,16 +31,17 @@
 
 #include <cmath>
 #include <vector>
+#include "TestPaths.h"
 
 namespace {
 
 QString SampleDwg(const char* Name) {
-    const QString Beside = QStringLiteral(ARD_SOURCE_DIR "/../../shared/cad-samples/") + QLatin1String(Name);
+    const QString Beside = SourcePath("/../../shared/cad-samples/") + QLatin1String(Name);
     return QFileInfo::exists(Beside) ? Beside : QStringLiteral("/work/shared/cad-samples/") + QLatin1String(Name);
 }
 
 bool DwgHelperInstalled() {
-    return QFileInfo::exists(QStringLiteral(ARD_SOURCE_DIR "/cad/dwg-helper/node_modules/@mlightcad/libredwg-web/package.json"));
+    return QFileInfo::exists(SourcePath("/cad/dwg-helper/node_modules/@mlightcad/libredwg-web/package.json"));
 }
 
 // The units dialog answers centimetres while the test runs.

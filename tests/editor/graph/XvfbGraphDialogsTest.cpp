@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+#include "TestPaths.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ const QStringList Screen{QStringLiteral("-screen"), QStringLiteral("0"), QString
 TEST(XvfbGraphDialogs, EachDialogIsDrawnOnTheScreen) {
     for (const char* Which : {"draw", "picture", "scale", "text", "font", "options"}) {
         SCOPED_TRACE(Which);
-        const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_GRAPH_DIALOGS_DEMO), Screen,
+        const TXvfbRun Run = RunOnXvfb(BuiltProgram(ArdPath::GraphDialogsDemo), Screen,
                                        {{QStringLiteral("ARD_GRAPH_DIALOG"), QLatin1String(Which)}});
         if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
         ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
@@ -62,7 +63,7 @@ TEST(XvfbGraphDialogs, EachDialogIsDrawnOnTheScreen) {
 TEST(XvfbGraphDialogs, TheFramesGridButtonSwitchesTheGridWithAClick) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     bool Clicked = false;
-    const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_GRAPH_DIALOGS_DEMO), Screen,
+    const TXvfbRun Run = RunOnXvfb(BuiltProgram(ArdPath::GraphDialogsDemo), Screen,
                                    {{QStringLiteral("ARD_GRAPH_DIALOG"), QStringLiteral("frame")}}, [&](const TXvfbSession& S) {
         const QList<int> G = OutputNumbers(*S.Output, "GRID");
         if (G.size() != 2) return;
@@ -90,7 +91,7 @@ TEST(XvfbGraphDialogs, TheLayerCombosListShowsPainted) {
     bool Clicked = false;
     QRect List;
     TXwdImage Open;
-    const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_GRAPH_DIALOGS_DEMO), Screen,
+    const TXvfbRun Run = RunOnXvfb(BuiltProgram(ArdPath::GraphDialogsDemo), Screen,
                                    {{QStringLiteral("ARD_GRAPH_DIALOG"), QStringLiteral("draw")}}, [&](const TXvfbSession& S) {
         const QList<int> C = OutputNumbers(*S.Output, "LAYERS");
         if (C.size() != 4) return;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include "TestPaths.h"
 
 
 namespace {
@@ -56,7 +57,7 @@ TEST(XvfbGraphEditor, ToolbarWindowRulersAndTablesWorkTogether) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     bool Line = false, Select = false, Picked = false, Added = false, Menu = false, Zoomed = false;
     const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_GRAPH_EDITOR_DEMO),
+        BuiltProgram(ArdPath::GraphEditorDemo),
         {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")},
         {}, [&](const TXvfbSession& S) {
             const auto Click = [&](const QList<int>& P, bool Shift = false) {
@@ -142,7 +143,7 @@ TEST(XvfbGraphEditor, TextEditedByDoubleClickShowsInTheTextsTable) {
     QRect Cell, Dialog;
     TXwdImage Editor;
     const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_GRAPH_EDITOR_DEMO),
+        BuiltProgram(ArdPath::GraphEditorDemo),
         {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")},
         {}, [&](const TXvfbSession& S) {
             const auto X = [&](const QStringList& Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
@@ -307,7 +308,7 @@ TEST(XvfbGraphEditor, PictureDialogsOpenedByDoubleClickZoomTheirOwnPictureAndRea
     int FrameZoom = -1, FrameZoomAfter = -2, PropsZoom = -1, PropsZoomAfter = -1, ScalingZoom = -1, ScalingZoomAfter = -1,
         BackZoom = -1, BackZoomAfter = -1;
     bool FileDialog = false;
-    const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_GRAPH_EDITOR_DEMO), EditorScreen, {}, [&](const TXvfbSession& S) {
+    const TXvfbRun Run = RunOnXvfb(BuiltProgram(ArdPath::GraphEditorDemo), EditorScreen, {}, [&](const TXvfbSession& S) {
         const QByteArray& Out = *S.Output;
         const auto Centre = [](const QRect& R) { return R.center(); };
         // The screen once the picture dialog Form shows its picture (red in its own window).
@@ -415,7 +416,7 @@ TEST(XvfbGraphEditor, AZoomTypedInTheDrawingPropertiesReachesAWindowZoomedElsewh
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     QByteArray Steps;
     int Zoomed = -1, Shown = -1;
-    const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_GRAPH_EDITOR_DEMO), EditorScreen, {}, [&](const TXvfbSession& S) {
+    const TXvfbRun Run = RunOnXvfb(BuiltProgram(ArdPath::GraphEditorDemo), EditorScreen, {}, [&](const TXvfbSession& S) {
         const QByteArray& Out = *S.Output;
         // A click over nothing gives the window the focus; F8 zooms out a step (again while not below 100 %).
         const QList<int> E = OutputNumbers(Out, "EMPTY");
@@ -460,7 +461,7 @@ TEST(XvfbGraphEditor, AZoomTypedInTheDrawingPropertiesReachesAWindowZoomedElsewh
 TEST(XvfbGraphEditor, TheExportsFileDialogSpeaksPolishAndTakesTheTypedName) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     QByteArray Steps;
-    const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_GRAPH_EDITOR_DEMO), EditorScreen, {}, [&](const TXvfbSession& S) {
+    const TXvfbRun Run = RunOnXvfb(BuiltProgram(ArdPath::GraphEditorDemo), EditorScreen, {}, [&](const TXvfbSession& S) {
         const QByteArray& Out = *S.Output;
         const QList<int> Dxf = ButtonAt(Out, "dxf");
         if (Dxf.size() != 2 || !ClickAt(S, QPoint(Dxf[0], Dxf[1])) || !S.WaitFor("QTBOX ", 10000)) return;
@@ -502,7 +503,7 @@ TEST(XvfbGraphEditor, TheExportsFileDialogSpeaksPolishAndTakesTheTypedName) {
 TEST(XvfbGraphEditor, EscapeClosesTheScalingDialogAndEnterThenClosesThePictureProperties) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     QByteArray Steps;
-    const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_GRAPH_EDITOR_DEMO), EditorScreen, {}, [&](const TXvfbSession& S) {
+    const TXvfbRun Run = RunOnXvfb(BuiltProgram(ArdPath::GraphEditorDemo), EditorScreen, {}, [&](const TXvfbSession& S) {
         const QByteArray& Out = *S.Output;
         if (!ClickAt(S, QPoint(ButtonAt(Out, "select").value(0), ButtonAt(Out, "select").value(1))) ||
             !(Out.contains("SELMODE 112") || S.WaitFor("SELMODE 112", 5000)))
@@ -544,7 +545,7 @@ TEST(XvfbGraphEditor, CtrlAltBackspaceRedoesWhatTheUndoTookBack) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     QByteArray Steps;
     int Before = -1, Deleted = -1, Undone = -1, Redone = -1;
-    const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_GRAPH_EDITOR_DEMO), EditorScreen, {}, [&](const TXvfbSession& S) {
+    const TXvfbRun Run = RunOnXvfb(BuiltProgram(ArdPath::GraphEditorDemo), EditorScreen, {}, [&](const TXvfbSession& S) {
         const QByteArray& Out = *S.Output;
         const auto CountBecomes = [&](const std::function<bool(int)>& Ok) {
             PollUntil([&] { S.WaitFor("COUNT ", 200); return Ok(LastNumber(Out, "COUNT")); }, 5000 * XvfbWaitScale());

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include "TestPaths.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST(XvfbDrawWnd, DrawSelectMoveUndoAndZoomByRealInput) {
     std::vector<TStep> Steps;
     QString Failed;
     const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_DRAWWND_DEMO),
+        BuiltProgram(ArdPath::DrawWndDemo),
         {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"),
          QStringLiteral("96")},
         {{QStringLiteral("ARD_DRAWWND_FILE"), File}},
@@ -322,7 +323,7 @@ std::vector<TTrace> RunFreshPaintSteps(const std::vector<TStepCase>& Steps, QStr
     QTemporaryDir Dir;
     std::vector<TTrace> Traces;
     const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_DRAWWND_DEMO),
+        BuiltProgram(ArdPath::DrawWndDemo),
         {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"),
          QStringLiteral("96")},
         {{QStringLiteral("ARD_DRAWWND_FILE"), Dir.filePath(QStringLiteral("drawing.drw"))}},

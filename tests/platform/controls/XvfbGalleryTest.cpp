@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include "TestPaths.h"
 
 namespace {
 // "WORD a b" and "AT name x y" lines of the demo's output.
@@ -22,7 +23,7 @@ std::map<QByteArray, QPoint> Places(const QByteArray& Output) {
 }  // namespace
 
 TEST(XvfbGalleryTest, GalleryFormShowsItsControlsOnARealDisplay) {
-    const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_CONTROLS_DEMO),
+    const TXvfbRun Run = RunOnXvfb(BuiltProgram(ArdPath::ControlsDemo),
                                    {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
                                     QStringLiteral("-dpi"), QStringLiteral("96")},
                                    {{QStringLiteral("LANG"), QStringLiteral("pl_PL.UTF-8")}});

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include "TestPaths.h"
 
 namespace {
 
@@ -238,7 +239,7 @@ TEST(Clipboard, WhatOtherProgramsPut) {
 
 // Two processes on one X display: each reads what the other put on the clipboard, every format.
 TEST(Clipboard, ExchangedWithASecondProcess) {
-    const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_CLIPBOARD_PEER),
+    const TXvfbRun Run = RunOnXvfb(BuiltProgram(ArdPath::ClipboardPeer),
                                    {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24")}, {});
     if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();

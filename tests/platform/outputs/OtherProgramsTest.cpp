@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include "TestPaths.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ void CheckDrawing(const QByteArray& Bytes) {
 TEST(OtherPrograms, LibreOfficeDrawAndInkscapeFilesPlay) {
     for (const char* Name : {"libreoffice-draw.emf", "inkscape.emf"}) {
         SCOPED_TRACE(Name);
-        const QByteArray Bytes = ReadFile(QStringLiteral(ARD_EMF_FIXTURES "/") + QString::fromLatin1(Name));
+        const QByteArray Bytes = ReadFile(SourcePath("/tests/platform/outputs/fixtures/") + QString::fromLatin1(Name));
         // They are what the programs wrote: their own description, LibreOffice's EMF+ comments.
         const QString Who = EnhMetaFileDescription(Bytes).value(0);
         if (QByteArray(Name).startsWith("inkscape")) {
@@ -121,7 +122,7 @@ TEST(OtherPrograms, MadeAgainByTheProgramsInstalled) {
     if (!Office && !Inkscape) SKIP_MISSING() << "neither LibreOffice nor Inkscape is installed (scripts/setup installs them)";
     const QString Dir = TestTempFolder();
     QProcess P;
-    P.start(QStringLiteral("bash"), {QStringLiteral(ARD_EMF_FIXTURES "/make-emf-fixtures"), Dir});
+    P.start(QStringLiteral("bash"), {SourcePath("/tests/platform/outputs/fixtures/make-emf-fixtures"), Dir});
     ASSERT_TRUE(P.waitForFinished(300000));
     ASSERT_EQ(P.exitCode(), 0) << P.readAllStandardError().toStdString();
     if (Office) {

@@ -5,12 +5,13 @@
 #include "XvfbSupport.h"
 
 #include <gtest/gtest.h>
+#include "TestPaths.h"
 
 // The environment asks Qt to scale windows by 0.75 (and for a font resolution that would scale them by
 // 1.5); the layer turns that off, so the form shows at its bounds in device pixels. The form has just
 // been moved and sized in many quick steps: the layer and the display agree on where it ended.
 TEST(XvfbDemoTest, DemoFormShowsAtItsBoundsWithItsFrameAndContents) {
-    const TXvfbRun Run = RunOnXvfb(QStringLiteral(ARD_WINDOWS_DEMO),
+    const TXvfbRun Run = RunOnXvfb(BuiltProgram(ArdPath::WindowsDemo),
                                    {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1152x864x24"),
                                     QStringLiteral("-dpi"), QStringLiteral("96"), QStringLiteral("-cc"), QStringLiteral("4")},
                                    {{QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"), QStringLiteral("1")},

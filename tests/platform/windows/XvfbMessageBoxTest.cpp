@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+#include "TestPaths.h"
 
 TEST(XvfbMessageBox, TheWholeTextShowsWrappedInTheBox) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
@@ -24,7 +25,7 @@ TEST(XvfbMessageBox, TheWholeTextShowsWrappedInTheBox) {
     };
     std::vector<TSeen> Seen;
     const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_WINDOWS_BOXES),
+        BuiltProgram(ArdPath::WindowsBoxes),
         {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")},
         {}, [&](const TXvfbSession& S) {
             for (const QString& Text : Texts) {

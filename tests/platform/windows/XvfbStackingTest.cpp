@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include "TestPaths.h"
 
 namespace {
 // Client points where two of the three windows overlap: owner (red) and other (green); tool (blue) and
@@ -58,7 +59,7 @@ TEST(XvfbStackingTest, StackingGrabAndDeactivationOnARealDisplay) {
     bool Answered[5] = {};
     QByteArray Outside, LoopEnd;
     const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_WINDOWS_STACKING),
+        BuiltProgram(ArdPath::WindowsStacking),
         {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")}, {}, [&](const TXvfbSession& S) {
             Seen.push_back(Look(S));  // as made: the other form last, on top
             Answered[0] = Send(S, "activate-owner", "OK");
@@ -123,7 +124,7 @@ TEST(XvfbStackingTest, WindowOffEveryMonitorIsMappedOnlyOnceItComesOnOne) {
         if (Img.Read(S.Shot())) Centre[I] = Img.Pixel(800, 525);
     };
     const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_WINDOWS_STACKING),
+        BuiltProgram(ArdPath::WindowsStacking),
         {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")}, {}, [&](const TXvfbSession& S) {
             Answered[0] = Send(S, "far-make", "OK");
             Look(S, 0);

@@ -11,6 +11,7 @@
 #include <QImage>
 
 #include <gtest/gtest.h>
+#include "TestPaths.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST(XvfbEditorPlot, FormatAndLayersFromTheCurrentDrawingsPreview) {
     QByteArray Shot, Seen;
     bool LayersShown = false;
     const TXvfbRun Run = RunOnXvfb(
-        QStringLiteral(ARD_EDITOR_PLOT_DEMO),
+        BuiltProgram(ArdPath::EditorPlotDemo),
         {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")},
         {}, [&](const TXvfbSession& S) {
             Click(S, OutputNumbers(*S.Output, "FORMATBTN"));
