@@ -916,9 +916,12 @@ TEST(HostXvfbPictures, PicturesEditedByTheHostLoseALayerSwitchedOffInTheLayerDia
             const QString Units = QStringLiteral("Jednostki rysunku"), Properties = QStringLiteral("ciwo.*ci rysunku"),
                           Layers = QStringLiteral("Warstwy rysunku");
             for (int I = 0; I < (WithDwg ? 2 : 1); ++I) {
-                // The load: the units and the properties as they are.
+                // The load: the units and the properties as they are. A step that missed ends the session
+                // (the steps say which): the waits of the rest, each bounded, would add up past CTest's limit.
                 for (const QString& Caption : {Units, Properties}) {
-                    Steps += FocusDialog(S, Caption) && Key(QStringLiteral("Return")) ? "+" : "-";
+                    const bool Done = FocusDialog(S, Caption) && Key(QStringLiteral("Return"));
+                    Steps += Done ? "+" : "-";
+                    if (!Done) return;
                     WaitGone(S, Caption);
                 }
                 // The edit: "Edytuj warstwy", fifth in the row of buttons at the foot of the dialog.
@@ -929,7 +932,11 @@ TEST(HostXvfbPictures, PicturesEditedByTheHostLoseALayerSwitchedOffInTheLayerDia
                              : " no edit";
                 // The layer dialog opens on the first row's name: one row down, three cells right to the
                 // visibility, "N", and up a row, which takes the cell's value.
-                if (FocusDialog(S, Layers)) {
+                if (!FocusDialog(S, Layers)) {
+                    Steps += " no layers";
+                    return;
+                }
+                {
                     Steps += " layers";
                     for (const QString& K : {QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Right"),
                                              QStringLiteral("Right")})
