@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSkips.h"
+#include "FileBytes.h"
 #include "TestSupport.h"
 #include "XvfbSupport.h"
 #include "drawing/DrawAttrs.h"
@@ -155,21 +156,10 @@ QString Folder() {
     return F;
 }
 
-QByteArray FileBytes(const QString& Name) {
-    QFile F(Name);
-    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& Name, const QByteArray& B) {
-    QFile F(Name);
-    ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    F.write(B);
-}
-
 // The metafile file played at its own size.
 std::unique_ptr<TImageDC> PlayFile(const QString& Name, TMetafile* Out = nullptr) {
     TMetafile M;
-    M.LoadFromBytes(FileBytes(Name));
+    M.LoadFromBytes(ReadFileBytes(Name));
     auto Img = std::make_unique<TImageDC>(M.Width(), M.Height());
     TRect R(0, 0, M.Width(), M.Height());
     PlayEnhMetaFile(Img->Dc, M.Handle(), &R);
@@ -196,7 +186,7 @@ TEST(SaveAsMetafile, WritesEmfAndPlaceableWmf) {
         String Name = Folder() + QLatin1Char('/') + QString::fromLatin1(C.Name);
         ASSERT_TRUE(SaveAsMetafile(S, Name, false));
         EXPECT_EQ(Name, Folder() + QLatin1Char('/') + QString::fromLatin1(C.Written));
-        const QByteArray B = FileBytes(Name);
+        const QByteArray B = ReadFileBytes(Name);
         if (C.Enhanced) {
             ENHMETAHEADER H;
             ASSERT_EQ(CheckEnhMetaFile(B, &H), QString());
@@ -237,7 +227,7 @@ TEST(SaveAsMetafile, EmptyDrawingIsTwoByTwo) {
     String Name = Folder() + QStringLiteral("/pusty.emf");
     ASSERT_TRUE(SaveAsMetafile(S, Name, false));
     TMetafile M;
-    M.LoadFromBytes(FileBytes(Name));
+    M.LoadFromBytes(ReadFileBytes(Name));
     EXPECT_EQ(M.Width(), 2);
     EXPECT_EQ(M.Height(), 2);
 }
@@ -248,15 +238,15 @@ TEST(SaveAsMetafile, BackupAndFailures) {
     TSketch S;
     FillSketch(S);
     const QString Target = Folder() + QStringLiteral("/stary.emf");
-    WriteFile(Target, "old");
+    ASSERT_TRUE(WriteFileBytes(Target, "old"));
     String Name = Target;
     {
         TMessageBoxTestSink Boxes;
         ASSERT_TRUE(SaveAsMetafile(S, Name, true));
         EXPECT_EQ(Boxes.Count(), 0);
     }
-    EXPECT_EQ(FileBytes(BackupFileName(Target)), "old");
-    EXPECT_EQ(CheckEnhMetaFile(FileBytes(Target)), QString());
+    EXPECT_EQ(ReadFileBytes(BackupFileName(Target)), "old");
+    EXPECT_EQ(CheckEnhMetaFile(ReadFileBytes(Target)), QString());
 
     struct TCase {
         const char* What;
@@ -271,7 +261,7 @@ TEST(SaveAsMetafile, BackupAndFailures) {
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.What);
         const QString File = Folder() + QLatin1Char('/') + QString::fromLatin1(C.Name);
-        WriteFile(File, "old");
+        ASSERT_TRUE(WriteFileBytes(File, "old"));
         if (C.ReadOnly) QFile::setPermissions(File, QFile::ReadOwner);
         S.Throw = C.Throw;
         TMessageBoxTestSink Boxes;
@@ -279,7 +269,7 @@ TEST(SaveAsMetafile, BackupAndFailures) {
         EXPECT_FALSE(SaveAsMetafile(S, N, true));
         ASSERT_EQ(Boxes.Count(), 1);
         EXPECT_TRUE(Boxes.Boxes()[0].Text.contains(QString::fromUtf8(C.Message))) << Boxes.Boxes()[0].Text.toStdString();
-        EXPECT_EQ(FileBytes(File), "old");
+        EXPECT_EQ(ReadFileBytes(File), "old");
         EXPECT_FALSE(QFileInfo::exists(BackupFileName(File)));
         QFile::setPermissions(File, QFile::ReadOwner | QFile::WriteOwner);
         S.Throw = false;
@@ -384,7 +374,7 @@ TEST(SavePictureAsDxfDwg, RunsTheCadExport) {
     EXPECT_EQ(Runs, 1);
     EXPECT_EQ(Seen, Name);
     const QString ReadOnly = Folder() + QStringLiteral("/tylko.dxf");
-    WriteFile(ReadOnly, "old");
+    ASSERT_TRUE(WriteFileBytes(ReadOnly, "old"));
     QFile::setPermissions(ReadOnly, QFile::ReadOwner);
     {
         TMessageBoxTestSink Boxes;
@@ -416,7 +406,7 @@ TEST(SaveAsMetafile, ReadByEmf2svg) {
     P.start(Conv, {QStringLiteral("-i"), Name, QStringLiteral("-o"), Svg});
     ASSERT_TRUE(P.waitForFinished(60000));
     ASSERT_EQ(P.exitCode(), 0) << P.readAllStandardError().toStdString();
-    const QString Text = QString::fromUtf8(FileBytes(Svg));
+    const QString Text = QString::fromUtf8(ReadFileBytes(Svg));
     EXPECT_TRUE(Text.contains(QStringLiteral("Rysunek"))) << Text.toStdString();
     // Each box a rectangle in its colour at its place in the picture's pixels.
     struct TBox {

@@ -3,6 +3,7 @@
 // header carried.
 #include "../EditionHeader.h"
 #include "PipeTestSupport.h"
+#include "FileBytes.h"
 #include "TestSupport.h"
 
 #include "catalog/CatCollection.h"
@@ -14,17 +15,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QByteArray ReadAll(const QString& Path) {
-    QFile F(Path);
-    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& Path, const QByteArray& Data) {
-    QFile F(Path);
-    ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    F.write(Data);
-}
 
 void PutLE(QByteArray& Data, qsizetype At, uint32_t Value, int Size) {
     for (int I = 0; I < Size; ++I) Data[At + I] = char((Value >> (8 * I)) & 0xFF);
@@ -76,7 +66,7 @@ TEST_P(PipeResave, SaveAfterLostItemReadsBackToTheSameBytes) {
             }
             ASSERT_TRUE(Layout16 ? Source.SaveToFile16(Path("made.pipe"), Ver) : Source.SaveToFile(Path("made.pipe"), Ver));
         }
-        QByteArray Made = ReadAll(Path("made.pipe"));
+        QByteArray Made = ReadFileBytes(Path("made.pipe"));
         ASSERT_EQ(int(GetLE(Made, BodyStart, Width)), Case.InFile);
         PutLE(Made, BodyStart + Width, uint32_t(Case.Capacity), Width);
         if (Case.Damaged) {
@@ -85,7 +75,7 @@ TEST_P(PipeResave, SaveAfterLostItemReadsBackToTheSameBytes) {
             for (int I = 1; I < Case.InFile; ++I) At = GetLE(Made, At, 4);
             PutLE(Made, At + 4, 0x7777, Width);
         }
-        WriteAll(Path("made.pipe"), Made);
+        ASSERT_TRUE(WriteFileBytes(Path("made.pipe"), Made));
 
         auto Load = [&](const char* Name) {
             return std::unique_ptr<TCatCollection>(Layout16 ? TCatCollection::LoadFromFile16(Path(Name), Ver, false, false)
@@ -101,8 +91,8 @@ TEST_P(PipeResave, SaveAfterLostItemReadsBackToTheSameBytes) {
         std::unique_ptr<TCatCollection> Back = Load("copy.pipe");
         ASSERT_EQ(Back->Count(), Full->Count());
         ASSERT_TRUE(Save(*Back, "again.pipe"));
-        const QByteArray Copy = ReadAll(Path("copy.pipe"));
-        EXPECT_EQ(ReadAll(Path("again.pipe")).toHex().toStdString(), Copy.toHex().toStdString());
+        const QByteArray Copy = ReadFileBytes(Path("copy.pipe"));
+        EXPECT_EQ(ReadFileBytes(Path("again.pipe")).toHex().toStdString(), Copy.toHex().toStdString());
         // The capacity written is the one the reader kept.
         EXPECT_EQ(int(GetLE(Copy, BodyStart + Width, Width)), Back->Limit());
     }
