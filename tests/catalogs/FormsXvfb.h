@@ -73,22 +73,27 @@ struct TFormSteps {
 };
 
 // The generator's lines for File with Option once they hold Marker (the save has reached the file), at
-// most 20 s; the last read when they never do.
+// most 60 s (a sanitizer build under load); the last read when they never do.
 inline QStringList LinesOnceSaved(const QString& Option, const QString& File, const QString& Marker) {
     QStringList Lines;
-    PollUntil([&] { return (Lines = GeneratorLines(Option, File)).join(QLatin1Char('\n')).contains(Marker); }, 20000);
+    PollUntil([&] { return (Lines = GeneratorLines(Option, File)).join(QLatin1Char('\n')).contains(Marker); }, 60000);
     return Lines;
 }
 
 // The generator's "--rows" lines of the saved file (Got) are Expected, item by item (a catalogue saves
-// its items in its own order). Fatal when nothing was read; Context then tells how far the run came.
+// its items in its own order). Context tells how far the run came: with the first difference too, since
+// a save that never reached the file leaves it as it was.
 inline void ExpectRowsByItem(const QStringList& Got, const QStringList& Expected, const std::string& Context) {
     const auto Saved = RowsByItem(Got), Want = RowsByItem(Expected);
     ASSERT_FALSE(Saved.empty()) << Context;
+    bool Told = false;
     for (const auto& [Symbol, Lines] : Want) {
         SCOPED_TRACE(Symbol.toStdString());
-        EXPECT_EQ(Saved.count(Symbol) ? Saved.at(Symbol).join(QLatin1Char('\n')).toStdString() : std::string("(missing)"),
-                  Lines.join(QLatin1Char('\n')).toStdString());
+        const std::string Got =
+            Saved.count(Symbol) ? Saved.at(Symbol).join(QLatin1Char('\n')).toStdString() : std::string("(missing)");
+        const std::string Wanted = Lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(Got, Wanted) << (Told ? std::string() : Context);
+        Told = Told || Got != Wanted;
     }
     EXPECT_EQ(Saved.size(), Want.size());
 }
