@@ -39,8 +39,10 @@ function(ard_library target)
     string(REPLACE ";" "\n" listed "${resources}")
     file(CONFIGURE OUTPUT "${list_file}" CONTENT "${listed}\n" @ONLY)
     set_source_files_properties("${list_file}" PROPERTIES QT_RESOURCE_ALIAS ".files")
-    qt_add_resources(${target} "${target}_resources" PREFIX "/${target}" OPTIONS --no-compress
-                     FILES ${resources} "${list_file}")
+    # Format 1 keeps no modification times, which a fresh clone changes: the generated source is then
+    # the same in every clone and hits the compiler cache (nothing reads a resource's time).
+    qt_add_resources(${target} "${target}_resources" PREFIX "/${target}"
+                     OPTIONS --no-compress --format-version 1 FILES ${resources} "${list_file}")
   endif()
 endfunction()
 
@@ -82,7 +84,7 @@ function(ard_test name)
        ${CMAKE_CURRENT_SOURCE_DIR}/*.dfm ${CMAKE_CURRENT_SOURCE_DIR}/*.str ${CMAKE_CURRENT_SOURCE_DIR}/*.bmp
        ${CMAKE_CURRENT_SOURCE_DIR}/*.ico ${CMAKE_CURRENT_SOURCE_DIR}/*.cur ${CMAKE_CURRENT_SOURCE_DIR}/data/*)
   if(resources)
-    qt_add_resources(${name} "${name}_resources" PREFIX "/tests" FILES ${resources})
+    qt_add_resources(${name} "${name}_resources" PREFIX "/tests" OPTIONS --format-version 1 FILES ${resources})
   endif()
   # One CTest entry per suite (cmake/ArdSuites.cmake), listed once the program is linked.
   set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
