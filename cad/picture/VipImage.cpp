@@ -112,6 +112,8 @@ void CopyLayers(const TVipLayers& From, TVipLayers& To) {
     for (const auto& L : From) {
         TStreamableObject* C = nullptr;
         L->CopyTo(C);
+        // The layer's copy leaves out its order, which the picture's record keeps.
+        static_cast<TCustomLayer*>(C)->Order = L->Order;
         To.emplace_back(static_cast<TCustomLayer*>(C));
     }
 }

@@ -119,6 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     TVIPImage Second;
     Second.Load(Again);
     FUZZ_CHECK(Written(Second) == First);
+    // A copy (a picture object's clone, undo, the clipboard) writes the same record.
+    const std::unique_ptr<IDwgImage> Copy = Image.Copy();
+    FUZZ_CHECK(Written(*static_cast<TVIPImage*>(Copy.get())) == First);
 
     InitializeGraphics();
     PaintPictureBothWays(Image, 60, 44);
