@@ -139,6 +139,8 @@ QString UnwritableKind(const TDxfDocument& Doc, const TDxfEntity& E)
                                                      "XLINE",  "LEADER",     "TOLERANCE", "VIEWPORT",
                                                      "SHAPE",  "MLINE",      "IMAGE",  "WIPEOUT"};
     const std::string_view Type = E.Type;
+    // Named, or the refusal would name nothing and the entity would pass as written.
+    if (Type.empty()) return QStringLiteral("an entity without a type");
     if (Plain.count(Type) || Type == "POLYLINE") return {};
     const TDxfObject O = E.Object(Doc);
     if (Type == "INSERT") {
@@ -362,7 +364,10 @@ void TWriter::Tables()
     auto AddLayer = [&](const TDxfLayer& L) {
         const QString Key = Upper(L.Name);
         const bool Zero = Key == QLatin1String("0");
-        if (!Zero && FLayers.contains(Key)) return;
+        // DWG finds a layer by its name in any case: of two named alike, the second would be lost, with
+        // what its entities show.
+        if (FLayers.contains(Key))
+            throw std::logic_error("two layers named \"" + L.Name.toStdString() + "\" in some case");
         TDwgLayerEntry E;
         E.Handle = Zero ? hLayer0 : New();
         E.Owner = hLayerControl;
@@ -1012,8 +1017,14 @@ void TWriter::EncodeEntity(const TBlockPlan& Plan, const TPlanned& P, uint64_t P
 void TWriter::Encode(const TBlockPlan& Plan)
 {
     const auto& Chain = Plan.Chain;
-    for (size_t I = 0; I < Chain.size(); ++I)
+    for (size_t I = 0; I < Chain.size(); ++I) {
         EncodeEntity(Plan, Chain[I], I > 0 ? Chain[I - 1].Handle : 0, I + 1 < Chain.size() ? Chain[I + 1].Handle : 0);
+        // A handle the chain and the block's header point to, with no object behind it, breaks the block
+        // for every reader (libredwg-web's DXF left the block empty); refused rather than written so.
+        const uint64_t H = Chain[I].Handle;
+        if (H >= FObjects.size() || FObjects[H].isEmpty())
+            throw std::logic_error("an entity of kind '" + std::string(Chain[I].Entity->Type) + "' was not written");
+    }
     TDwgEntityCommon C;
     C.Mode = Plan.Mode;
     C.Owner = Plan.Header.Handle;

@@ -91,6 +91,7 @@ async function viaLibreDwg(bytes) {
     data = read.data || null;
     checkDamage(read.error, 'read');
     if (!data) throw new Error('libredwg-web read nothing');
+    checkChains(lib, data);
     const written = module.dwg_write_dxf(input, output);
     checkDamage(written, 'conversion');
     if (written !== 0) throw new Error(`libredwg-web wrote no DXF (error ${written})`);
@@ -279,6 +280,23 @@ function drawingObjects(lib, data) {
     }
   }
   return { flags, offByHandle, offByName, blocks };
+}
+
+// libredwg-web's convert() follows each block's chain of entities until it ends, and a damaged chain
+// that runs in a ring never ends (a fuzzed DWG of 6 KB held it for minutes, growing past a gigabyte); its
+// DXF writer takes seconds over such a ring. Such a drawing is no reading of libredwg-web's: the second
+// engine is asked, before the DXF is written.
+function checkChains(lib, data) {
+  const n = lib.dwg_get_num_objects(data);
+  for (let i = 0; i < n; ++i) {
+    const obj = lib.dwg_get_object(data, i);
+    if (!obj || lib.dwg_object_get_fixedtype(obj) !== blockHeaderType) continue;
+    const seen = new Set();
+    for (let e = lib.get_first_owned_entity(obj); e; e = lib.get_next_owned_entity(obj, e)) {
+      if (seen.has(e) || seen.size > n) throw new Error('libredwg-web: the entities of a block run in a ring');
+      seen.add(e);
+    }
+  }
 }
 
 // A table record's own data, as libredwg-web's conversion takes it (none for what is not an object).

@@ -90,6 +90,14 @@ void ReadLayers(TObjectStream& S, TVipLayers& List) {
     for (Integer I = 0; I < N; ++I) {
         auto L = std::make_unique<TCustomLayer>();
         L->Load(S);
+        // The drawing model limits the pen width it would stroke a layer's objects with; a picture's layer
+        // strokes nothing (its width only chooses a lineweight, every width past 16 the widest), so the
+        // width stays as stored and the record is written back as it was read. It lies 8 bytes before the
+        // record's end (pen width, pen and brush style, flags).
+        const int64_t End = S.GetPosition();
+        S.SetPosition(End - 8);
+        L->PenWidth = S.ReadInteger();
+        S.SetPosition(End);
         InsertSorted(List, std::move(L));
     }
 }
@@ -104,6 +112,8 @@ void CopyLayers(const TVipLayers& From, TVipLayers& To) {
     for (const auto& L : From) {
         TStreamableObject* C = nullptr;
         L->CopyTo(C);
+        // The layer's copy leaves out its order, which the picture's record keeps.
+        static_cast<TCustomLayer*>(C)->Order = L->Order;
         To.emplace_back(static_cast<TCustomLayer*>(C));
     }
 }
@@ -666,9 +676,14 @@ bool TVIPImage::EditLayers(TObject* Panel) {
     auto* Notice = dynamic_cast<TControl*>(Panel);
     TComponent* Owner = Notice ? Notice->Owner() : nullptr;
     if (FEditedLayers.empty()) CopyLayers(FFileLayers, FEditedLayers);
-    TVipLayers Work;
+    TVipLayers Work, Own;
     CopyLayers(FEditedLayers, Work);
-    if (!PictureLayersDialog || !PictureLayersDialog(Work, FFileLayers, Owner)) {
+    CopyLayers(FFileLayers, Own);
+    // The dialog paints a layer's sample with its pen: a width past what the drawing model strokes (from
+    // a stored record) is shown at that limit, which chooses the same lineweight.
+    for (TVipLayers* List : {&Work, &Own})
+        for (auto& L : *List) L->PenWidth = std::min(L->PenWidth, MaxRecordPenWidth);
+    if (!PictureLayersDialog || !PictureLayersDialog(Work, Own, Owner)) {
         DropUnchangedLayers();
         return false;
     }

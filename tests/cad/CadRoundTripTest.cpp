@@ -1,13 +1,15 @@
 // Round trips of drawings whose names and texts are drawn at random from the whole Windows-1250
 // repertoire, holding every kind of entity the creation calls write: written as DXF and as DWG, each reads
 // back whole through our reader (the DWG through the helper's first engine, never the fallback), and
-// ezdxf reads the same names, texts and records from both.
+// ezdxf reads the same names, texts and records from both. And layer tables drawn at random, as a DXF
+// from elsewhere holds them, written as DWG: both engines read every layer back.
 #include "TestSkips.h"
 #include "CadTestSupport.h"
 
 #include "cad/DwgHelper.h"
 #include "cad/DwgWriter.h"
 #include "cad/DxfDocument.h"
+#include "platform/core/Codec.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -15,34 +17,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <numbers>
 #include <random>
 #include <set>
 
 namespace {
 
-// Windows-1250 from 0x80 up (the five bytes it leaves undefined left out), as Python's cp1250 decodes
-// them; with ASCII 0x20-0x7E the whole repertoire.
-const char16_t Upper1250[] =
-    u"\u20AC\u201A\u201E\u2026\u2020\u2021\u2030\u0160\u2039\u015A\u0164\u017D\u0179\u2018\u2019\u201C\u201D\u2022"
-    u"\u2013\u2014\u2122\u0161\u203A\u015B\u0165\u017E\u017A\u00A0\u02C7\u02D8\u0141\u00A4\u0104\u00A6\u00A7\u00A8"
-    u"\u00A9\u015E\u00AB\u00AC\u00AD\u00AE\u017B\u00B0\u00B1\u02DB\u0142\u00B4\u00B5\u00B6\u00B7\u00B8\u0105\u015F"
-    u"\u00BB\u013D\u02DD\u013E\u017C\u0154\u00C1\u00C2\u0102\u00C4\u0139\u0106\u00C7\u010C\u00C9\u0118\u00CB\u011A"
-    u"\u00CD\u00CE\u010E\u0110\u0143\u0147\u00D3\u00D4\u0150\u00D6\u00D7\u0158\u016E\u00DA\u0170\u00DC\u00DD\u0162"
-    u"\u00DF\u0155\u00E1\u00E2\u0103\u00E4\u013A\u0107\u00E7\u010D\u00E9\u0119\u00EB\u011B\u00ED\u00EE\u010F\u0111"
-    u"\u0144\u0148\u00F3\u00F4\u0151\u00F6\u00F7\u0159\u016F\u00FA\u0171\u00FC\u00FD\u0163\u02D9";
-
-QString Repertoire() {
-    QString R;
-    for (char16_t C = 0x20; C < 0x7F; ++C) R += QChar(C);
-    R += QString::fromUtf16(Upper1250);
-    return R;
-}
-
 class TRandomDrawing {
 public:
     explicit TRandomDrawing(uint32_t Seed) : FRandom(Seed) {
-        const QString All = Repertoire();
+        const QString All = Windows1250Repertoire();
         // Table names: no character DXF forbids in them, none that reads as a blank at either end.
         for (const QChar C : All)
             if (!QStringLiteral("<>/\\\":;?*|,=`").contains(C)) FNameChars += C;
@@ -221,4 +206,87 @@ TEST(CadRoundTrip, RandomWindows1250NamesAndEveryKindReadBackWholeAsDxfAndDwg) {
     for (size_t I = 0; I + 1 < Cases.size(); ++I)
         if (Cases[I].Name == "DXF" && Cases[I + 1].Name == "DWG")
             EXPECT_EQ(Difference(Cases[I + 1].Records, Cases[I].Records), "") << Cases[I].File.toStdString();
+}
+
+namespace {
+
+// The new drawing's DXF with a linetype DASHED and the table's layers put into its LAYER table, as a DXF
+// from elsewhere may hold them (no creation call checks their names).
+QByteArray LayerTableDrawing(const std::vector<TRandomLayer>& Table) {
+    auto D = TDxfDocument::Create();
+    const double Dash[] = {5, -2.5};
+    D->AddSimpleLinetype(QStringLiteral("DASHED"), QStringLiteral("Dashed"), Dash);
+    QByteArray Dxf = D->Write();
+    QByteArray Records;
+    int Handle = 0xA000;
+    for (const TRandomLayer& L : Table) {
+        Records += "  0\nLAYER\n  5\n" + QByteArray::number(Handle++, 16).toUpper() +
+                   "\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n  2\n" + AnsiEncode(L.Name) + "\n 70\n" +
+                   QByteArray::number(L.Flags) + "\n 62\n" + QByteArray::number(L.Color) + "\n  6\n" + L.Linetype.toLatin1() +
+                   "\n" + (L.Plot ? QByteArray() : QByteArray("290\n0\n")) + "370\n" + QByteArray::number(L.LineWeight) + "\n";
+    }
+    const qsizetype Table0 = Dxf.indexOf("  2\nLAYER\n");
+    const qsizetype End = Dxf.indexOf("  0\nENDTAB\n", Table0);
+    EXPECT_GT(End, Table0);
+    return Dxf.insert(End, Records);
+}
+
+std::string Layers(const std::vector<TRandomLayer>& Table) {
+    std::string R;
+    for (const TRandomLayer& L : Table) R += "[" + L.Name.toStdString() + "] ";
+    return R;
+}
+
+// libdxfrw-web reads the 8-bit names of R2000 as Windows-1252 and drops the bytes that page leaves
+// undefined, which the helper cannot give back: of Windows-1250's letters "Ť", "Ź" and "ť" (0x8D, 0x8F,
+// 0x9D). What the second engine reads of a name.
+QString SecondEngineName(QString Name) {
+    return Name.remove(QChar(0x0164)).remove(QChar(0x0179)).remove(QChar(0x0165));
+}
+
+}  // namespace
+
+TEST(CadRoundTrip, RandomLayerTablesWrittenAsDwgReadBackWithEveryLayerByBothEngines) {
+    if (!DwgReaderReady()) SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
+    for (const std::vector<TRandomLayer>& Table : RandomLayerTables(20261215u, 6)) {
+        SCOPED_TRACE(Layers(Table).substr(0, 300));
+        const auto Doc = TDxfDocument::Read(LayerTableDrawing(Table));
+        ASSERT_EQ(Doc->Layers().size(), Table.size() + 1);
+        std::set<QString> Upper;
+        bool Twins = false;
+        for (const TRandomLayer& L : Table) Twins |= !Upper.insert(L.Name.toUpper()).second;
+        // Layers named alike but for case are one layer to DWG: refused, none lost in silence.
+        if (Twins) {
+            try {
+                DwgWrite(*Doc);
+                ADD_FAILURE() << "written";
+            } catch (const EDxfError& E) {
+                EXPECT_EQ(E.Number(), ceBadArgument);
+                EXPECT_TRUE(E.Message().contains(QStringLiteral("two layers named"))) << E.Message().toStdString();
+            }
+            continue;
+        }
+        const QByteArray Dwg = DwgWrite(*Doc);
+        for (const TDwgEngine Engine : {TDwgEngine::LibreDwg, TDwgEngine::LibDxfrw}) {
+            const bool First = Engine == TDwgEngine::LibreDwg;
+            SCOPED_TRACE(First ? "libredwg" : "libdxfrw");
+            const auto Back = TDxfDocument::Read(DwgToDxf(Dwg, Engine));
+            std::multiset<QString> Got;
+            for (const TDxfLayer& L : Back->Layers()) Got.insert(L.Name);
+            for (const TRandomLayer& L : Table) {
+                const QString Name = First ? L.Name : SecondEngineName(L.Name);
+                const auto It = Got.find(Name);
+                if (It == Got.end()) {
+                    ADD_FAILURE() << "missing [" << Name.toStdString() << "]";
+                    continue;
+                }
+                Got.erase(It);
+                const TDxfLayer& B = Back->Layers()[size_t(Back->FindLayer(Name))];
+                EXPECT_EQ(B.Color, std::abs(L.Color)) << Name.toStdString();
+                EXPECT_EQ(B.On, L.Color > 0) << Name.toStdString();
+                EXPECT_EQ(B.Frozen, bool(L.Flags & 1)) << Name.toStdString();
+                if (First) EXPECT_EQ(B.Plot, L.Plot) << Name.toStdString();
+            }
+        }
+    }
 }

@@ -17,6 +17,8 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <random>
+#include <set>
 #include <span>
 #include "TestPaths.h"
 
@@ -611,4 +613,58 @@ QString CrashingDwgHelper(const QByteArray& Dxf, int Crashes)
              "  console.log('@ard-dwg ' + JSON.stringify({ code: 0, engine: 'libdxfrw', partial: true, message: 'paper space' }));\n"
              "});\n");
     return Folder;
+}
+
+QString Windows1250Repertoire() {
+    static const char16_t Upper[] =
+        u"\u20AC\u201A\u201E\u2026\u2020\u2021\u2030\u0160\u2039\u015A\u0164\u017D\u0179\u2018\u2019\u201C\u201D\u2022"
+        u"\u2013\u2014\u2122\u0161\u203A\u015B\u0165\u017E\u017A\u00A0\u02C7\u02D8\u0141\u00A4\u0104\u00A6\u00A7\u00A8"
+        u"\u00A9\u015E\u00AB\u00AC\u00AD\u00AE\u017B\u00B0\u00B1\u02DB\u0142\u00B4\u00B5\u00B6\u00B7\u00B8\u0105\u015F"
+        u"\u00BB\u013D\u02DD\u013E\u017C\u0154\u00C1\u00C2\u0102\u00C4\u0139\u0106\u00C7\u010C\u00C9\u0118\u00CB\u011A"
+        u"\u00CD\u00CE\u010E\u0110\u0143\u0147\u00D3\u00D4\u0150\u00D6\u00D7\u0158\u016E\u00DA\u0170\u00DC\u00DD\u0162"
+        u"\u00DF\u0155\u00E1\u00E2\u0103\u00E4\u013A\u0107\u00E7\u010D\u00E9\u0119\u00EB\u011B\u00ED\u00EE\u010F\u0111"
+        u"\u0144\u0148\u00F3\u00F4\u0151\u00F6\u00F7\u0159\u016F\u00FA\u0171\u00FC\u00FD\u0163\u02D9";
+    QString R;
+    for (char16_t C = 0x20; C < 0x7F; ++C) R += QChar(C);
+    return R + QString::fromUtf16(Upper);
+}
+
+std::vector<std::vector<TRandomLayer>> RandomLayerTables(uint32_t Seed, int Random) {
+    std::mt19937 Gen(Seed);
+    auto Int = [&](int From, int To) { return std::uniform_int_distribution<int>(From, To)(Gen); };
+    QString Chars;
+    for (const QChar C : Windows1250Repertoire())
+        if (!QStringLiteral("<>/\\\":;?*|,=`").contains(C)) Chars += C;
+    static const int Weights[] = {-3, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+    const auto Reserved = [](const QString& N) { return N == "0" || N.toUpper() == "DEFPOINTS"; };
+    std::vector<std::vector<TRandomLayer>> Tables = {
+        {},
+        {{"A", 7, "CONTINUOUS", 0, -3, true}},
+        {{" ", 1, "CONTINUOUS", 0, -3, true}, {"x", -255, "DASHED", 5, 211, false}},
+        {{"", 3, "CONTINUOUS", 0, -3, true}},
+        {{QString(255, QChar(0x0141)), 255, "CONTINUOUS", 1, 0, true}, {QString(1000, QLatin1Char('w')), -1, "CONTINUOUS", 4, 5, true}},
+        {{"Rury", 1, "CONTINUOUS", 0, 25, true}, {"RURY", 2, "DASHED", 0, 35, true}, {"rury", -3, "CONTINUOUS", 1, -3, false},
+         {QString::fromUtf16(u"\u0141\u00F3d\u017A"), 4, "CONTINUOUS", 0, 50, true},
+         {QString::fromUtf16(u"\u0141\u00D3D\u0179"), 5, "CONTINUOUS", 0, 50, true}},
+    };
+    for (int T = 0; T < Random; ++T) {
+        std::vector<TRandomLayer> Table;
+        std::set<QString> Upper;
+        const int Count = Int(2, 60);
+        while (int(Table.size()) < Count) {
+            TRandomLayer L;
+            const int Length = Int(1, 40);
+            for (int I = 0; I < Length; ++I) L.Name += Chars[Int(0, int(Chars.size()) - 1)];
+            if (L.Name.front().isSpace() || L.Name.back().isSpace() || Reserved(L.Name)) continue;
+            if (!Upper.insert(L.Name.toUpper()).second) continue;
+            L.Color = Int(1, 255) * (Int(0, 3) ? 1 : -1);
+            L.Linetype = Int(0, 1) ? QStringLiteral("CONTINUOUS") : QStringLiteral("DASHED");
+            L.Flags = Int(0, 1) | (Int(0, 1) ? 4 : 0);
+            L.LineWeight = Weights[Int(0, int(std::size(Weights)) - 1)];
+            L.Plot = Int(0, 3) > 0;
+            Table.push_back(L);
+        }
+        Tables.push_back(std::move(Table));
+    }
+    return Tables;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -79,3 +80,22 @@ struct TDxfEntity;
 bool GdalStopsAt(const TDxfDocument& Doc, const TDxfEntity& Entity);
 // The same counts after each model-space entity, from none to where it stops.
 std::vector<std::map<QString, int>> GdalCadPrefixes(const TDxfDocument& Doc);
+
+// Windows-1250 from 0x20 up, as Python's cp1250 decodes it (the five bytes it leaves undefined left out).
+QString Windows1250Repertoire();
+
+// A layer of a table drawn at random, in DXF's terms.
+struct TRandomLayer {
+    QString Name;
+    int Color = 7;          // 1..255, negative when off
+    QString Linetype;       // "CONTINUOUS" or "DASHED"
+    int Flags = 0;          // group 70: 1 frozen, 4 locked
+    int LineWeight = -3;    // a lineweight DWG holds
+    bool Plot = true;
+};
+// Layer tables: first those at the edges (no layer, one, a name of one blank, an empty name, names of 255 and 1,000
+// characters, names equal but for case, colours, flags and lineweights at their limits), then Random
+// tables drawn from Seed of 2 to 60 layers, names of 1 to 40 characters from the whole repertoire (no
+// character DXF forbids in a name, no blank at either end, none equal to another in any case). No name
+// is "0" or "Defpoints" in any case, the layers a drawing has anyway.
+std::vector<std::vector<TRandomLayer>> RandomLayerTables(uint32_t Seed, int Random);

@@ -5,6 +5,7 @@
 #include "CadSamples.h"
 #include "CadTestSupport.h"
 #include "TestSupport.h"
+#include "TestPaths.h"
 
 #include "cad/CadRender.h"
 #include "cad/DwgHelper.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -308,6 +310,26 @@ TEST(DwgHelper, DamagedDrawingsAreRefusedByTheFirstEngine)
     const int Runs = DwgHelperRuns();
     EXPECT_EQ(ErrorNumber(Rubbish), ceDwgDamaged);
     EXPECT_EQ(DwgHelperRuns(), Runs + 1);
+}
+
+// A DWG whose block's chain of entities runs in a ring (a fuzzed picture's drawing, kept in the picture's
+// fuzz corpus): libredwg-web's own conversion, asked whether a block the DXF left empty has entities,
+// followed the ring for minutes and past a gigabyte, until the helper was killed as hung. The ring is
+// found first, and the second engine reads the drawing.
+TEST(DwgHelper, ABlockWhoseEntitiesRunInARingFallsBackOnTheSecondEngine)
+{
+    if (!DwgReaderReady()) SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
+    ClearDwgCache();
+    // The picture record holds the drawing's size at 54 and its bytes after it.
+    const QByteArray Record = ReadAll(SourcePath("/tests/fuzz/dwgpicture/corpus/regression-dwg-entity-chain-in-a-ring"));
+    ASSERT_GT(Record.size(), 58);
+    const qsizetype Size = qFromLittleEndian<int32_t>(Record.constData() + 54);
+    const QByteArray Dwg = Record.mid(58, Size);
+    ASSERT_TRUE(IsDwg(Dwg));
+    const TDwgReading R = DwgRead(Dwg);
+    EXPECT_EQ(R.Engine.toStdString(), "libdxfrw");
+    EXPECT_TRUE(R.Partial);
+    EXPECT_GE(TDxfDocument::Read(R.Dxf)->FindLayer(QStringLiteral("0")), 0);
 }
 
 TEST(DwgHelper, AHelperThatDiesFallsBackOnTheSecondEngineAsAPartialReading)

@@ -633,6 +633,9 @@ TEST(DwgWriter, DrawingsWithKindsNotCoveredAreRefusedNamingThem)
                {0, "ACAD_TABLE"}, {5, "C003"}, {8, "0"}, {0, "LIGHT"}, {5, "C004"}, {8, "0"}}),
          {"ACAD_TABLE", "ARC_DIMENSION", "LIGHT", "MULTILEADER"}},
         {"insert of nothing", Tags({{0, "INSERT"}, {5, "C001"}, {8, "0"}, {2, "BRAK"}}), {"INSERT (without its block)"}},
+        // Planned into the chain and never written, it left a handle with no object behind it.
+        {"entity without a type", Tags({{0, ""}, {5, "C001"}, {8, "0"}, {0, "LINE"}, {5, "C002"}, {8, "0"}}),
+         {"an entity without a type"}},
         {"data table and plot settings",
          Tags({{0, "DATATABLE"}, {5, "C001"}, {330, "C"}, {0, "PLOTSETTINGS"}, {5, "C002"}, {330, "C"}}),
          {"DATATABLE", "PLOTSETTINGS"}, "  2\nOBJECTS\n"},
@@ -830,7 +833,15 @@ TEST(DwgWriter, TheFuzzCorpusReadsBack)
             EXPECT_EQ(E.Number(), ceDamaged);
             continue;
         }
-        const QByteArray Dwg = DwgWrite(*Doc);
+        QByteArray Dwg;
+        try {
+            Dwg = DwgWrite(*Doc);
+        } catch (const EDxfError& E) {
+            // A finding the writer refuses (an entity without a type) is never read back.
+            EXPECT_TRUE(Name.startsWith(QStringLiteral("regression-")));
+            EXPECT_EQ(E.Number(), ceDwgNotWritten);
+            continue;
+        }
         Written << Dir.filePath(Name + ".dwg");
         WriteAll(Written.back(), Dwg);
         // A finding whose block libredwg-web's DXF leaves out is read by the second engine, which holds

@@ -39,6 +39,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <cmath>
+#include <climits>
 #include <cstring>
 #include "TestPaths.h"
 
@@ -243,6 +244,102 @@ TEST(VipImageRecord, ReadAndWrittenBackByteForByte) {
     TObjectStream Out2;
     Copy->Store(Out2);
     EXPECT_EQ(StreamBytes(Out2), Rec);
+}
+
+namespace {
+// A layer record of the picture's lists from a layer of a table drawn at random, its other fields walked
+// through their limits by its place I (pen widths past what the drawing model strokes among them).
+QByteArray PictureLayerRecord(const TRandomLayer& R, size_t I, bool Edited) {
+    static const Integer Ids[] = {-2147483645, -1, INT_MIN};
+    static const Integer Widths[] = {1, 0, -1, 16, 17, 255, 256, 25165824, INT_MAX, INT_MIN};
+    static const Integer Colours[] = {0, 1, 255, 0xFFFFFF, -1, INT_MIN, INT_MAX};
+    static const Word Flags[] = {0, lfVisible | lfPrintable, 0xFFFF, lfVisible};
+    TCustomLayer L;
+    L.Id = Ids[I % std::size(Ids)];
+    L.SetName(R.Name);
+    L.PenColor = Edited ? std::abs(R.Color) : Colours[I % std::size(Colours)];
+    L.PenWidth = Widths[(I + Edited) % std::size(Widths)];
+    L.Flags = R.Color > 0 ? Flags[I % std::size(Flags)] : 0;
+    L.EditOptions = I % 2 ? 4062 : 0xFFFF;
+    L.PenStyle = Byte(I * 37);
+    L.BrushStyle = Byte(255 - I);
+    L.FontName = I % 3 ? QString() : R.Name;
+    L.FontSize = I % 2 ? INT_MIN : INT_MAX;
+    L.Order = Integer(I) - 1;
+    TObjectStream S;
+    L.Store(S);
+    return StreamBytes(S);
+}
+
+// The image record of Record() with these layer lists.
+QByteArray RecordWithLayers(const std::vector<QByteArray>& File, const std::vector<QByteArray>& Edited) {
+    QByteArray Rec = QByteArray(1, '\1') + F64(0) + F64(0) + F64(12) + F64(8) + I32(1200) + I32(800) + I32(32000) +
+                     I32(21333) + QByteArray(1, '\x09') + I32(7) + I32(3) + QByteArray("abc") + Str("C:\\rys\\plan.dxf") +
+                     F64(45000.25);
+    for (const auto* List : {&File, &Edited}) {
+        Rec += I32(int32_t(List->size()));
+        for (const QByteArray& L : *List) Rec += L;
+    }
+    return Rec + I32(0);
+}
+
+std::vector<QByteArray> StoredLayers(const TVipLayers& List) {
+    std::vector<QByteArray> Records;
+    for (const auto& L : List) {
+        TObjectStream S;
+        L->Store(S);
+        Records.push_back(StreamBytes(S));
+    }
+    return Records;
+}
+
+std::vector<QByteArray> Sorted(std::vector<QByteArray> V) {
+    std::sort(V.begin(), V.end());
+    return V;
+}
+}  // namespace
+
+// Layer tables drawn at random (the CAD round trips' tables: names from the whole Windows-1250 repertoire,
+// blank, empty and very long ones, names equal but for case; no layer, one and many) as the picture's two
+// lists, their other fields at their limits: each layer's record comes back as it was stored, the lists in
+// name order, and a record written from a reading reads and writes again byte for byte.
+TEST(VipImageRecord, RandomLayerListsComeBackAsStored) {
+    Init();
+    for (const std::vector<TRandomLayer>& Table : RandomLayerTables(20261215u, 6)) {
+        SCOPED_TRACE(Table.size());
+        std::vector<QByteArray> File, Edited;
+        for (size_t I = 0; I < Table.size(); ++I) {
+            File.push_back(PictureLayerRecord(Table[I], I, false));
+            if (I % 3 != 1) Edited.push_back(PictureLayerRecord(Table[Table.size() - 1 - I], I, true));
+        }
+        const QByteArray Rec = RecordWithLayers(File, Edited);
+        TObjectStream S;
+        FillStream(S, Rec);
+        TVIPImage Image;
+        Image.Load(S);
+        EXPECT_EQ(S.GetPosition(), Rec.size());
+        // Each layer as stored, the lists in name order.
+        EXPECT_EQ(Sorted(StoredLayers(Image.FileLayers())), Sorted(File));
+        EXPECT_EQ(Sorted(StoredLayers(Image.EditedLayers())), Sorted(Edited));
+        for (const TVipLayers* List : {&Image.FileLayers(), &Image.EditedLayers()})
+            for (size_t I = 1; I < List->size(); ++I)
+                EXPECT_LE(QString::localeAwareCompare((*List)[I - 1]->GetName(), (*List)[I]->GetName()), 0);
+        TObjectStream Out;
+        Image.Store(Out);
+        const QByteArray First = StreamBytes(Out);
+        EXPECT_EQ(First, RecordWithLayers(StoredLayers(Image.FileLayers()), StoredLayers(Image.EditedLayers())));
+        if (Table.size() <= 1) EXPECT_EQ(First, Rec);
+        // Read again and written: the same bytes, also from a copy.
+        TObjectStream Again;
+        FillStream(Again, First);
+        TVIPImage Second;
+        Second.Load(Again);
+        TObjectStream Out2, Out3;
+        Second.Store(Out2);
+        EXPECT_EQ(StreamBytes(Out2), First);
+        Second.Copy()->Store(Out3);
+        EXPECT_EQ(StreamBytes(Out3), First);
+    }
 }
 
 TEST(VipImageRecord, DamagedRecordsRaiseAndKeepTheImage) {
