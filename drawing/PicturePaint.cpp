@@ -7,7 +7,6 @@
 #include "drawing/PolyObjects.h"
 #include "drawing/RectObjects.h"
 #include "drawing/Selector.h"
-#include "drawing/ShapeSupport.h"
 #include "drawing/TextObjects.h"
 #include "drawing/UpdateRegion.h"
 #include "drawing/VectPicture.h"
@@ -45,9 +44,8 @@ void ShowChanged(TGraphObject* O) {
 // classes themselves, not classes derived from them, which may measure otherwise. False: no bound.
 // The names' addresses only: a class whose type information lives elsewhere is just not bounded
 // (comparing the names themselves cost more than the distances saved).
-// Shape: whether the box gives the distance itself (a plain rectangle's inset outline, a text's box), or
-// which of the classes told from their fields (TVectPicture::KeptFar) the object is.
-enum TBoxShape { sbOther, sbRect, sbText, sbLine, sbEllipse, sbArc };
+// Shape: whether the box gives the distance itself (a plain rectangle's inset outline, a text's box).
+enum TBoxShape { sbOther, sbRect, sbText };
 bool HitBox(const TGraphObject* O, const char* Type, double& L, double& T, double& R, double& B, TBoxShape* Shape = nullptr) {
     auto Span = [&](double X0, double Y0, double X1, double Y1) {
         L = std::min(X0, X1), R = std::max(X0, X1);
@@ -59,13 +57,7 @@ bool HitBox(const TGraphObject* O, const char* Type, double& L, double& T, doubl
     static const char* const Arc = typeid(TArcObject).name();
     static const char* const Text = typeid(TTextObject).name();
     static const char* const Poly = typeid(TPolyLineObject).name();
-    if (Shape)
-        *Shape = Type == Rect      ? sbRect
-                 : Type == Text    ? sbText
-                 : Type == Line    ? sbLine
-                 : Type == Ellipse ? sbEllipse
-                 : Type == Arc     ? sbArc
-                                   : sbOther;
+    if (Shape) *Shape = Type == Rect ? sbRect : Type == Text ? sbText : sbOther;
     if (Type == Line || Type == Rect) {
         auto* Ln = static_cast<const TLineObject*>(O);
         Span(Ln->X, Ln->Y, double(Ln->X) + Ln->dX, double(Ln->Y) + Ln->dY);
@@ -155,43 +147,6 @@ Integer DistanceWithin(TGraphObject* O, Integer PX, Integer PY, Integer Bound) {
         if (Bound < 2147483647 && std::max(D - RMax, RMin - D) > double(Bound) + 1) return Bound + 1;
     }
     return O->DistanceTo(PX, PY);
-}
-
-// Whether a line, an ellipse or a quarter arc (these classes themselves, as in HitBox) measures farther
-// than Bound from the point for certain, told from its fields X, Y, dX, dY alone (kept with the hit
-// boxes, so that the object is not read): a slanted line's distance from the line through it farther
-// than Bound plus a unit (the class rounds that distance; its own way of computing it differs from
-// this one by far less than the half unit left); for the ellipse and the arc, the ring between their
-// radii as DistanceWithin tells it; a quarter arc's point off its axes farther from the arc's own
-// quarter than the pick tolerance, where the class measures no distance at all (Tol: the tolerance,
-// asked for at the first such arc of a hit test). Bound below the largest integer.
-bool LineFieldsFar(int32_t X, int32_t Y, int32_t DX, int32_t DY, Integer PX, Integer PY, Integer Bound) {
-    if (DX == 0 || DY == 0) return false;
-    const double Cross = double(DY) * (double(PX) - X) - double(DX) * (double(PY) - Y);
-    const double Lim = double(Bound) + 1;
-    return Cross * Cross > Lim * Lim * (double(DX) * DX + double(DY) * DY);
-}
-
-// Compared in squares, with a unit more to spare for their rounding.
-bool RingFar(double CX, double CY, double RMin, double RMax, Integer PX, Integer PY, Integer Bound) {
-    const double DX = PX - CX, DY = PY - CY, D2 = DX * DX + DY * DY;
-    const double Out = RMax + double(Bound) + 2, In = RMin - double(Bound) - 2;
-    return D2 > Out * Out || (In > 0 && D2 < In * In);
-}
-
-bool EllipseFieldsFar(int32_t X, int32_t Y, int32_t DX, int32_t DY, Integer PX, Integer PY, Integer Bound) {
-    if (std::abs(DX) < 2 || std::abs(DY) < 2) return false;
-    const Integer Rx = RoundCoord(DX / 2.0), Ry = RoundCoord(DY / 2.0);
-    const double RA = std::abs(double(Rx)), RB = std::abs(double(Ry));
-    return RingFar(double(X) + Rx, double(Y) + Ry, std::min(RA, RB), std::max(RA, RB), PX, PY, Bound);
-}
-
-bool ArcFieldsFar(int32_t X, int32_t Y, int32_t DX, int32_t DY, Integer PX, Integer PY, Integer Bound, Integer& Tol) {
-    const double RA = std::abs(double(DX)), RB = std::abs(double(DY));
-    if (RingFar(X, Y, std::min(RA, RB), std::max({RA, RB, 1.0}), PX, PY, Bound)) return true;
-    if (PX == X || PY == Y) return false;
-    if (Tol < 0) Tol = CurrentPickTolerance();
-    return DistanceToRect(PX, PY, X, Y, X + DX, Y + DY) > Tol;
 }
 
 }  // namespace
@@ -383,7 +338,6 @@ void TVectPicture::BuildHitBoxes() {
     H.Boxes.clear();
     H.Objects.clear();
     H.Kinds.clear();
-    H.Shapes.clear();
     H.Grid.Clear();
     H.Queries = 0;
     size_t Total = 0;
@@ -391,7 +345,6 @@ void TVectPicture::BuildHitBoxes() {
     H.Boxes.reserve(Total);
     H.Objects.reserve(Total);
     H.Kinds.reserve(Total);
-    H.Shapes.reserve(Total);
     constexpr double Lo = INT32_MIN, Hi = INT32_MAX;
     for (TLayer* L : Layers) {
         H.Lists.push_back(L->Objects);
@@ -404,23 +357,11 @@ void TVectPicture::BuildHitBoxes() {
             THitBoxes::TBox Box{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
             Byte Kind = THitBoxes::hbNone;
             TBoxShape Shape = sbOther;
-            THitBoxes::TShape Fields{};
             double BL, BT, BR, BB;
             if (HitBox(O, typeid(*O).name(), BL, BT, BR, BB, &Shape)) {
                 if (BL >= Lo && BT >= Lo && BR <= Hi && BB <= Hi) {
                     Box = {int32_t(BL), int32_t(BT), int32_t(BR), int32_t(BB)};
-                    switch (Shape) {
-                    case sbRect: Kind = THitBoxes::hbRect; break;
-                    case sbText: Kind = THitBoxes::hbText; break;
-                    case sbLine: Kind = THitBoxes::hbLine; break;
-                    case sbEllipse: Kind = THitBoxes::hbEllipse; break;
-                    case sbArc: Kind = THitBoxes::hbArc; break;
-                    default: Kind = THitBoxes::hbBox; break;
-                    }
-                    if (Kind == THitBoxes::hbLine || Kind == THitBoxes::hbEllipse || Kind == THitBoxes::hbArc) {
-                        auto* Ln = static_cast<const TLineObject*>(O);
-                        Fields = {Ln->X, Ln->Y, Ln->dX, Ln->dY};
-                    }
+                    Kind = Shape == sbRect ? THitBoxes::hbRect : Shape == sbText ? THitBoxes::hbText : THitBoxes::hbBox;
                 } else {
                     Kind = THitBoxes::hbWide;
                 }
@@ -428,7 +369,6 @@ void TVectPicture::BuildHitBoxes() {
             H.Boxes.push_back(Box);
             H.Objects.push_back(O);
             H.Kinds.push_back(Kind);
-            H.Shapes.push_back(Fields);
         }
         H.Ends.push_back(H.Boxes.size());
     }
@@ -509,7 +449,6 @@ bool TVectPicture::PickFromCells(Integer X, Integer Y, Integer MaxDist, TGraphOb
         TGraphObject* O = H.Objects[I];
         if (O == Exclude || !Shown(I)) return;
         if (H.Kinds[I] == THitBoxes::hbWide && DistanceFloor(O, X, Y) > double(Best) + 1) return;
-        // The line, ellipse and arc were told from their fields before (what DistanceWithin would do).
         Take(I, H.Kinds[I] == THitBoxes::hbBox ? DistanceWithin(O, X, Y, Best) : KeptDistance(H.Kinds[I], H.Boxes[I], O, X, Y));
     };
     auto Far = [&](const THitBoxes::TBox& B) { return B.L > X + Lim || B.R < X - Lim || B.T > Y + Lim || B.B < Y - Lim; };
@@ -523,33 +462,26 @@ bool TVectPicture::PickFromCells(Integer X, Integer Y, Integer MaxDist, TGraphOb
         if (Pick >= 0) Result = H.Objects[size_t(Pick)];
         return true;
     }
-    // The boxes near the point come a ring of cells at a time. A rectangle or a text is measured from
-    // its box at once, a line, ellipse or arc far from its figure is told from its kept fields at once;
-    // the others are gathered and read with the next ones fetched ahead (the objects lie apart in
-    // memory, and at 10^5 objects reading them is most of a hit test), unless they cannot be picked: a
-    // box farther than the best distance so far plus one unit, or a best distance of zero or below that
-    // an earlier object could only tie (no class with a box measures below zero).
+    // The boxes near the point are gathered a ring of cells at a time. The rectangles and texts among
+    // them are measured first from their boxes alone; the others are read with the next ones fetched
+    // ahead (the objects lie apart in memory, and at 10^5 objects reading them is most of a hit test),
+    // unless they cannot be picked: a box farther than the best distance so far plus one unit, or a
+    // best distance of zero or below that an earlier object could only tie (no class with a box measures
+    // below zero).
     std::vector<THitGrid::TEntry>& Near = H.Near;
     Near.clear();
-    Integer Tol = -1;
-    const Byte* const Kinds = H.Kinds.data();
-    auto Gather = [&](const THitGrid::TEntry& E) {
-        const Byte Kind = Kinds[E.Index];
-        if (Kind == THitBoxes::hbRect || Kind == THitBoxes::hbText) {
-            if (H.Objects[E.Index] != Exclude && Shown(E.Index)) Take(E.Index, KeptDistance(Kind, E.Box, nullptr, X, Y));
-            return;
-        }
-        if (Kind != THitBoxes::hbBox && Best < 2147483647) {
-            const THitBoxes::TShape& F = H.Shapes[E.Index];
-            if (Kind == THitBoxes::hbLine      ? LineFieldsFar(F.X, F.Y, F.DX, F.DY, X, Y, Best)
-                : Kind == THitBoxes::hbEllipse ? EllipseFieldsFar(F.X, F.Y, F.DX, F.DY, X, Y, Best)
-                                               : ArcFieldsFar(F.X, F.Y, F.DX, F.DY, X, Y, Best, Tol))
-                return;
-        }
-        Near.push_back(E);
-    };
+    auto Gather = [&](const THitGrid::TEntry& E) { Near.push_back(E); };
     auto MeasureRing = [&] {
-        const size_t K = Near.size();
+        size_t K = 0;
+        for (const THitGrid::TEntry& E : Near) {
+            const Byte Kind = H.Kinds[E.Index];
+            if (Kind == THitBoxes::hbRect || Kind == THitBoxes::hbText) {
+                if (!Far(E.Box) && H.Objects[E.Index] != Exclude && Shown(E.Index))
+                    Take(E.Index, KeptDistance(Kind, E.Box, nullptr, X, Y));
+            } else {
+                Near[K++] = E;
+            }
+        }
         // The first ones fetched before any is measured: a ring mostly holds fewer than eight.
         for (size_t N = 0; N < K && N < 8; ++N) {
             const char* Ahead = reinterpret_cast<const char*>(H.Objects[Near[N].Index]);

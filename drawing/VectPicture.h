@@ -395,16 +395,11 @@ private:
     // before any object is read.
     struct THitBoxes {
         using TBox = THitGrid::TBox;
-        // Per object: the box bounds the distance (hbBox; hbLine, hbEllipse, hbArc with the object's
-        // fields kept in Shapes, so that most objects near the box but far from the figure are told
-        // without reading them), or gives it (a rectangle's inset outline, hbRect; a text's box,
-        // hbText: no need to read the object); no bound (the class measures otherwise, hbNone); a bound
-        // beyond 32 bits, read from the object when its full-range box is a candidate (hbWide). The
-        // classes with a box measure no distance below zero.
-        enum : Byte { hbBox, hbLine, hbEllipse, hbArc, hbRect, hbText, hbNone, hbWide };
-        struct TShape {
-            int32_t X, Y, DX, DY;
-        };
+        // Per object: the box bounds the distance (hbBox), or gives it (a rectangle's inset outline,
+        // hbRect; a text's box, hbText: no need to read the object); no bound (the class measures
+        // otherwise, hbNone); a bound beyond 32 bits, read from the object when its full-range box is a
+        // candidate (hbWide). The classes with a box measure no distance below zero.
+        enum : Byte { hbBox, hbRect, hbText, hbNone, hbWide };
         uint64_t Count = 0;
         bool Built = false;
         Integer Builds = 0;
@@ -414,7 +409,6 @@ private:
         std::vector<TBox> Boxes;
         std::vector<TGraphObject*> Objects;
         std::vector<Byte> Kinds;
-        std::vector<TShape> Shapes;  // per object; set for the line, the ellipse and the quarter arc
         // The cells over the boxes (drawing/HitGrid.h), made at the second hit test on the same boxes: a
         // drawing that changes between every two hit tests (a drag) pays for no cells.
         THitGrid Grid;
