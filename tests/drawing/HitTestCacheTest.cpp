@@ -503,6 +503,33 @@ TEST(HitTestCache, CellsPickWhatTheWalkOverTheObjectsPicks) {
              for (Integer I = 0; I < 65; ++I)
                  (I % 2 ? F.A : F.Base)->AddObject(new TLineObject(150, 150, 150 + I % 4, 150 + (I / 4) % 4));
          }},
+        {"lines, ellipses and quarter arcs told from their kept fields", [](TPictureFixture& F) {
+             // Each sign of the offsets, zero and unit offsets, circles, steep and flat lines: what
+             // decides their distance before the object is read (the line through a line, the ring
+             // between an ellipse's radii, a quarter arc's own quarter and the pick tolerance).
+             for (Integer SX : {-1, 1})
+                 for (Integer SY : {-1, 1}) {
+                     const Integer CX = 150 + SX * 70, CY = 150 + SY * 70;
+                     F.Base->AddObject(new TArcObject(CX, CY, CX + SX * 60, CY + SY * 25));
+                     F.A->AddObject(new TArcObject(CX, CY, CX + SX * 9, CY + SY * 9));
+                     F.Base->AddObject(new TEllipseObject(CX - SX * 30, CY, CX + SX * 30, CY + SY * 44));
+                     F.A->AddObject(new TLineObject(CX, CY, CX + SX * 1, CY + SY * 120));
+                     F.Base->AddObject(new TLineObject(CX, CY, CX + SX * 130, CY + SY * 2));
+                 }
+             F.Base->AddObject(new TArcObject(150, 150, 150, 190));
+             F.Base->AddObject(new TArcObject(150, 150, 110, 150));
+             F.A->AddObject(new TEllipseObject(100, 100, 101, 160));
+             F.A->AddObject(new TEllipseObject(40, 40, 100, 100));
+             F.A->AddObject(new TEllipseObject(200, 40, 160, 80));
+         }},
+        {"boxes of one size, some of twice and some of many times its size", [](TPictureFixture& F) {
+             // The lowest cells take the boxes up to twice their side, the larger ones go a level up.
+             for (Integer I = 0; I < 40; ++I) {
+                 F.Base->AddObject(new TRectangleObject(7 * I, 290 - 7 * I, 7 * I + 34, 290 - 7 * I + 33));
+                 F.A->AddObject(new TLineObject(300 - 7 * I, 7 * I, 300 - 7 * I - 35, 7 * I + 35));
+             }
+             for (Integer I = 0; I < 6; ++I) F.Base->AddObject(new TEllipseObject(50 * I, 0, 50 * I + 150, 300));
+         }},
         {"a hidden layer and objects in no cell", [](TPictureFixture& F) {
              for (Integer I = 0; I < 12; ++I) F.AddShape(I % 2 ? F.A : F.Base, 25 * I, 20 * I, 30, 15);
              F.A->AddObject(new TLineObject(0, 0, 300, 300));
