@@ -301,6 +301,9 @@ protected:
         return true;
     }
     Integer Steps_() const { return Pic->UndoList ? Pic->UndoList->Count() : 0; }
+    // Random edits from each seed's drawing, every state given back (below); AtLimits adds every host
+    // class at the coordinate limits and the zero mark to the drawing.
+    void RandomEdits(const std::vector<unsigned>& Seeds, bool AtLimits);
 
     TGlobalDrawConfig* Config = nullptr;
     std::vector<QString> Boxes;  // the messages shown
@@ -308,6 +311,9 @@ protected:
     TDrawWnd* W = nullptr;
     TVectPicture* Pic = nullptr;
 };
+
+// Edits of drawings reaching the records' coordinate limits (their own CTest entry).
+class DrawWndUndoLimitsTest : public DrawWndUndoTest {};
 
 }  // namespace
 
@@ -380,7 +386,7 @@ TEST_F(DrawWndUndoTest, UndoOfAMoveGivesBackWhatTheMoveDragged) {
 // Each move keeps every coordinate within the range (reading limits none of the bytes), and its
 // undo gives back the bytes before it however far the edge or the range cut the step short; the zero
 // mark's move, undone, gives back the zero position the drawing had, not the mark's place.
-TEST_F(DrawWndUndoTest, MovesAtTheCoordinateLimitsUndoExactly) {
+TEST_F(DrawWndUndoLimitsTest, MovesAtTheCoordinateLimitsUndoExactly) {
     const std::array<std::pair<const char*, WORD>, 4> Keys{
         {{"Ctrl+Left", VK_LEFT}, {"Ctrl+Right", VK_RIGHT}, {"Ctrl+Up", VK_UP}, {"Ctrl+Down", VK_DOWN}}};
     for (int Input = 0; Input < 5; ++Input) {
@@ -450,7 +456,7 @@ TEST_F(DrawWndUndoTest, MovesAtTheCoordinateLimitsUndoExactly) {
 // A paste of a selection that reaches from limit to limit (the paste tool's click places the box's corner
 // and keeps its far edge inside the drawing area) and the four mirrored copies of selections at the limits
 // keep every coordinate within the range; undone, they give the bytes back, redone the pasted ones.
-TEST_F(DrawWndUndoTest, PastesAndMirroredCopiesAtTheCoordinateLimitsStayWithinTheRange) {
+TEST_F(DrawWndUndoLimitsTest, PastesAndMirroredCopiesAtTheCoordinateLimitsStayWithinTheRange) {
     Build(false);
     const std::vector<THosted> Far = BuildAtLimits();
     const std::vector<std::pair<const char*, std::vector<TGraphObject*>>> Selections = {
@@ -537,13 +543,20 @@ TEST_F(DrawWndUndoTest, UndoGivesBackAZeroLengthLine) {
 // and redo must give the bytes of the state it returns to, and at the end undoing everything gives the
 // first bytes (since the last scaling, which the steps before it no longer match) and redoing everything
 // the last ones.
-TEST_F(DrawWndUndoTest, RandomEditsComeBackStateByState) {
-    // Seeds from 4 on add every host class at the coordinate limits and the zero mark.
-    for (unsigned Seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u}) {
+TEST_F(DrawWndUndoTest, RandomEditsComeBackStateByState) { RandomEdits({1, 2, 3}, false); }
+
+// The same on drawings that also hold every host class with its marks and label at the coordinate limits
+// and the zero mark away from the zero position: no edit takes a coordinate past the range (reading
+// limits none), and every state comes back, the zero position with it.
+TEST_F(DrawWndUndoLimitsTest, RandomEditsComeBackStateByState) { RandomEdits({4, 5, 6, 7}, true); }
+
+namespace {
+void DrawWndUndoTest::RandomEdits(const std::vector<unsigned>& Seeds, bool AtLimits) {
+    for (unsigned Seed : Seeds) {
         SCOPED_TRACE(testing::Message() << "seed " << Seed);
         Fresh();
         Build(Seed % 2 == 0);
-        if (Seed >= 4) {
+        if (AtLimits) {
             BuildAtLimits();
             AddZeroMark();
         }
@@ -699,6 +712,8 @@ TEST_F(DrawWndUndoTest, RandomEditsComeBackStateByState) {
         Application->ProcessMessages();
     }
 }
+
+}  // namespace
 
 // Scaling down (the block editor's "Zmniejsz 10 razy") collapses narrow ellipses, arcs, half arcs and
 // triangles to zero width, height or both; the end of a user's move makes such a shape 1 wide again (or
