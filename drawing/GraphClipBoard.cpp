@@ -209,6 +209,16 @@ void TGraphClipBoard::PasteTo(TVectPicture* Picture, bool AddToPrevious) {
     }
 }
 
+TRect TGraphClipBoard::Reach() {
+    TUpdateRegion R;
+    TFlagScope OwnAreas(DrawState().IncludeDependentsInRegion, false);
+    ForEachCopy([&](TGraphObject* O) {
+        R.AddPoint(O->X, O->Y);
+        O->AddToRegion(&R);
+    });
+    return R.IsEmpty() ? TRect{0, 0, -1, -1} : TRect{R.Left, R.Top, R.Right, R.Bottom};
+}
+
 void TGraphClipBoard::OffsetBy(Integer DX, Integer DY) {
     ForEachCopy([&](TGraphObject* O) {
         O->X += DX;

@@ -26,6 +26,9 @@ public:
     void PasteTo(TVectPicture* Picture, bool AddToPrevious);
     void OffsetBy(Integer DX, Integer DY);
     bool IsEmpty() const { return LayerCopies.Count() == 0; }
+    // The box of every copy's own area and place (members too): a paste keeps it within the records'
+    // range. Empty (Right < Left) without copies.
+    TRect Reach();
     // Mirror the copies about an edge of their box; False (message 20127) when the image would leave the
     // drawing area.
     bool MirrorLeft(Integer GridOrigin, Integer Grid);

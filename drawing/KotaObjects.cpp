@@ -222,8 +222,10 @@ TKota0Object::TKota0Object(Integer AX, Integer AY) : TKotaObject(AX, AY) { ObjCl
 
 void TKota0Object::EndMove() {
     TVectPicture* P = GetPicture();
-    // Unmoved (put back by an undone deletion, say) it leaves the drawing's zero position as it is.
-    if (P && Unsettled() && P->SetZeroPos(X, Y)) {
+    // Unmoved (put back by an undone deletion, say) it leaves the drawing's zero position as it is; so
+    // does a replayed step, which gives back the zero position it was recorded with (the one before the
+    // step need not be the mark's place: a record may store it elsewhere).
+    if (P && Unsettled() && !P->Replaying() && P->SetZeroPos(X, Y)) {
         // Only the other marks measure from the zero position: other objects of the layer have no
         // business ending a move they never started (they would re-attach or be deleted).
         std::vector<TKotaObject*> Marks;
@@ -268,6 +270,18 @@ bool TKota0Object::CanAddToLayer(TLayer* L) {
     if (!L) return true;
     for (Integer I = 0; I < L->Objects->Count(); ++I)
         if (L->Objects->Obj(I) != this && dynamic_cast<TKota0Object*>(L->Objects->Obj(I))) return false;
+    return true;
+}
+
+bool SetZeroPosRemeasured(TVectPicture* P, Integer X, Integer Y) {
+    if (!P || !P->SetZeroPos(X, Y)) return false;
+    std::vector<TLayer*> All = P->Layers;
+    if (P->GroupLayer) All.push_back(P->GroupLayer);
+    for (TLayer* L : All)
+        for (Integer I = 0; I < L->Objects->Count(); ++I)
+            if (auto* K = dynamic_cast<TKotaObject*>(L->Objects->Obj(I))) K->UpdateLevel();
+    TFlagScope Lift(DrawState().PaintingSuppressed, false);
+    P->RepaintAllWindows();
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include "drawing/DrawState.h"
 #include "drawing/GraphObject.h"
 
+class TVectPicture;
+
 class TKotaObject : public TGraphObject {
     DECLARE_CLASS(TKotaObject, TGraphObject)
     DECLARE_REG_CODE(DrawRegCode::KotaObject)
@@ -76,6 +78,11 @@ public:
     void Clone(TObjectCollection* Layers, TLayer* RefLayer, TGraphObject*& Dest) override;
     bool CanAddToLayer(TLayer* L) override;
 };
+
+// Sets the drawing's zero position (SetZeroPos) and, when that changes it, measures every mark's level
+// again and repaints the windows: what an undo or redo step does to give back the zero position the zero
+// mark's move had set (replayed, the mark leaves it alone). True when it changed.
+bool SetZeroPosRemeasured(TVectPicture* P, Integer X, Integer Y);
 
 // Whether texts are drawn at this scale: the height of "W" over the scale reaches MinScreenTextHeigh.
 bool TextLegibleAt(HDC Dc, double Scale);

@@ -267,6 +267,17 @@ void TVectPicture::BeginMove() {
         MovingBox = TRect{R.Left + D, R.Top + D, R.Right - D, R.Bottom - D};
     }
     MoveRest = TPoint{0, 0};
+    MoveDone = TPoint{0, 0};
+    // Everything that moves (also what the selection drags along), by its own area and its place.
+    TUpdateRegion Reach;
+    {
+        TFlagScope OwnAreas(DrawState().IncludeDependentsInRegion, false);
+        for (TGraphObject* O : MovingObjects) {
+            Reach.AddPoint(O->X, O->Y);
+            O->AddToRegion(&Reach);
+        }
+    }
+    MoveReach = Reach.IsEmpty() ? TRect{0, 0, -1, -1} : TRect{Reach.Left, Reach.Top, Reach.Right, Reach.Bottom};
 }
 
 void TVectPicture::ClampMoveDelta(Integer& DX, Integer& DY) {
@@ -306,10 +317,32 @@ void TVectPicture::ClampMoveDelta(Integer& DX, Integer& DY) {
     };
     Axis(MovingBox.Left, MovingBox.Right, FXLimit, MoveRest.X, DX);
     Axis(MovingBox.Top, MovingBox.Bottom, FYLimit, MoveRest.Y, DY);
+    // The area's edge may throw a selection wider than the area far out (it stops the side it crosses
+    // 5 inside and lets the other side go): no step takes a coordinate past the records' range, or
+    // further out than it already lies, so that the drawing reads back as it is written (reading limits
+    // every coordinate) and every sum stays within 32 bits. What this swallows is owed like the rest.
+    const TRect Reach = DragCopy ? MovingBox : MoveReach;
+    auto Range = [](Integer Lo, Integer Hi, Integer& Rest, Integer& D) {
+        if (Hi < Lo) return;
+        const Integer Least = std::min(0, -MaxRecordCoord - Lo), Most = std::max(0, MaxRecordCoord - Hi);
+        const Integer Was = D;
+        D = std::clamp(D, Least, Most);
+        Rest += Was - D;
+    };
+    Range(Reach.Left, Reach.Right, MoveRest.X, DX);
+    Range(Reach.Top, Reach.Bottom, MoveRest.Y, DY);
     MovingBox.Left += DX;
     MovingBox.Right += DX;
     MovingBox.Top += DY;
     MovingBox.Bottom += DY;
+    if (!DragCopy && MoveReach.Right >= MoveReach.Left) {
+        MoveReach.Left += DX;
+        MoveReach.Right += DX;
+        MoveReach.Top += DY;
+        MoveReach.Bottom += DY;
+    }
+    MoveDone.X += DX;
+    MoveDone.Y += DY;
 }
 
 void TVectPicture::EndMove() {
@@ -367,6 +400,7 @@ void TVectPicture::EndMove() {
     }
     R.Invalidate(this, true);
     MovingObjects.clear();
+    MoveDone = TPoint{0, 0};
     Modified = true;
 }
 
@@ -584,6 +618,14 @@ void TVectPicture::PasteAt(Integer X, Integer Y) {
     if (Y - H <= -Off) Y = H - Off + 1;
     Clip->PasteDX = X - Clip->Bounds.Left;
     Clip->PasteDY = Y - Clip->Bounds.Bottom;
+    // The copies stay within the records' range, or no further out than their originals: a box wider
+    // than the area, its far edge kept inside, would reach past the range on the other side (and a
+    // drawing must read back as it is written; reading limits every coordinate).
+    const TRect Reach = Clip->Reach();
+    if (Reach.Right >= Reach.Left) {
+        Clip->PasteDX = std::clamp(Clip->PasteDX, std::min(0, -MaxRecordCoord - Reach.Left), std::max(0, MaxRecordCoord - Reach.Right));
+        Clip->PasteDY = std::clamp(Clip->PasteDY, std::min(0, -MaxRecordCoord - Reach.Top), std::max(0, MaxRecordCoord - Reach.Bottom));
+    }
     Clip->PasteTo(this, false);
     if (DrawState().LayersAddedByClone && OnAddedLayersDuringPaste) OnAddedLayersDuringPaste(this);
     Modified = true;
@@ -624,7 +666,7 @@ void TVectPicture::GroupSelection() {
     if (!G) return;
     // The step knows the lists' capacities before the new group joins "G".
     std::unique_ptr<TUndoGroup> Step(CanAddUndo() ? new TUndoGroup(G) : nullptr);
-    if (Step) Step->KeepCapacities(this);
+    if (Step) Step->KeepState(this);
     if (!G->Layer) GroupLayer->AddObject(G);
     DeselectAll(nullptr);
     G->PaintMode = pmNormal;

@@ -1,6 +1,7 @@
 #include "drawing/Undo.h"
 
 #include "drawing/DrawState.h"
+#include "drawing/KotaObjects.h"
 #include "drawing/Layer.h"
 #include "drawing/UpdateRegion.h"
 #include "drawing/VectPicture.h"
@@ -77,19 +78,21 @@ template <class F> void EachLayer(TVectPicture* P, F&& Do) {
 }
 }  // namespace
 
-void TUndoItem::KeepCapacities(TVectPicture* Picture) {
-    if (FCapacitiesKept || !Picture) return;
-    FCapacitiesKept = true;
+void TUndoItem::KeepState(TVectPicture* Picture) {
+    if (FStateKept || !Picture) return;
+    FStateKept = true;
     EachLayer(Picture, [this](TLayer* L) { FCapacities.emplace_back(L, L->Objects->Limit()); });
+    FZeroPos = TPoint{Picture->ZeroPosX, Picture->ZeroPosY};
 }
 
-void TUndoItem::RestoreCapacities(TVectPicture* Picture) const {
-    if (!Picture) return;
+void TUndoItem::RestoreState(TVectPicture* Picture) const {
+    if (!Picture || !FStateKept) return;
     // Only the layers the drawing still has (one removed meanwhile is not touched through its pointer).
     EachLayer(Picture, [this](TLayer* L) {
         for (const auto& [Kept, Limit] : FCapacities)
             if (Kept == L && Limit >= L->Objects->Count()) L->Objects->SetLimit(Limit);
     });
+    SetZeroPosRemeasured(Picture, FZeroPos.X, FZeroPos.Y);
 }
 
 ITableEditHooks*& EditedTabHooks() {
@@ -120,7 +123,7 @@ void TPictureUndo::AddItem(TUndoItem* Item, bool ClearRedo) {
         return;
     }
     if (ClearRedo && Picture) Picture->ClearRedo();
-    Item->KeepCapacities(Picture);
+    Item->KeepState(Picture);
     Trim();
     Insert(Item);
 }
@@ -136,7 +139,7 @@ void TPictureUndo::AddSub(TUndoItem* Item, bool ClearRedo) {
     }
     if (ClearRedo && Picture) Picture->ClearRedo();
     if (Count() == 0) {
-        Item->KeepCapacities(Picture);
+        Item->KeepState(Picture);
         Insert(Item);
         return;
     }
@@ -146,7 +149,7 @@ void TPictureUndo::AddSub(TUndoItem* Item, bool ClearRedo) {
     auto* Compound = dynamic_cast<TUndoSubItems*>(Last());
     if (!Compound) {
         Compound = new TUndoSubItems(2);
-        Compound->TakeCapacities(*Last());
+        Compound->TakeState(*Last());
         Compound->SubItems.push_back(Last());
         AtPut(Count() - 1, Compound);
     }
@@ -170,7 +173,7 @@ void TPictureUndo::Run(bool IsUndo) {
     try {
         TUndoItem* Item = Last();
         Opposite = Other ? Item->CreateOpposite(Picture) : nullptr;
-        if (Opposite) Opposite->KeepCapacities(Picture);
+        if (Opposite) Opposite->KeepState(Picture);
         {
             struct TReset {
                 TPictureUndo* Other;
@@ -183,7 +186,7 @@ void TPictureUndo::Run(bool IsUndo) {
             } Reset{Other, St};
             if (Other) Other->Executing = true;
             Item->Execute(IsUndo, Picture);
-            Item->RestoreCapacities(Picture);
+            Item->RestoreState(Picture);
         }
         Picture->ResolveConnections();
         AtFree(Count() - 1);

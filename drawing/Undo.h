@@ -27,20 +27,24 @@ public:
     }
     virtual void AddObject(TGraphObject*) {}
 
-    // The capacities of the drawing's object lists before the step: they are stored with the lists, so
-    // replaying the step puts them back with the objects (a paste that grew "G" past 50, undone, must
-    // not leave the grown capacity in the bytes). Kept once, when the step is recorded or made.
-    void KeepCapacities(TVectPicture* Picture);
-    void RestoreCapacities(TVectPicture* Picture) const;
-    bool HasCapacities() const { return FCapacitiesKept; }
-    void TakeCapacities(const TUndoItem& From) {
+    // What the drawing's bytes hold besides its objects, as it was before the step: the capacities of
+    // the object lists (stored with the lists: a paste that grew "G" past 50, undone, must not leave the
+    // grown capacity in the bytes) and the zero position (the zero mark sets it where a move leaves it;
+    // replayed, the mark leaves it alone, and the step puts it back). Replaying the step puts them back
+    // with the objects. Kept once, when the step is recorded or made.
+    void KeepState(TVectPicture* Picture);
+    void RestoreState(TVectPicture* Picture) const;
+    bool HasState() const { return FStateKept; }
+    void TakeState(const TUndoItem& From) {
         FCapacities = From.FCapacities;
-        FCapacitiesKept = From.FCapacitiesKept;
+        FZeroPos = From.FZeroPos;
+        FStateKept = From.FStateKept;
     }
 
 private:
     std::vector<std::pair<const TLayer*, Integer>> FCapacities;
-    bool FCapacitiesKept = false;
+    TPoint FZeroPos{0, 0};
+    bool FStateKept = false;
 };
 
 class TPictureUndo : public TCustomUndoRedo {

@@ -116,6 +116,12 @@ public:
     bool Updating = false;
     TRect MovingBox{0, 0, 0, 0};
     TPoint MoveRest{0, 0};
+    // What the moving objects have moved since BeginMove (the steps ClampMoveDelta handed out): the
+    // move's undo step takes this, not the way the mouse or the keys went.
+    TPoint MoveDone{0, 0};
+    // The box of every moving object's own area and place: a move keeps it within the records' range
+    // (MaxRecordCoord), or no further out than it already lies.
+    TRect MoveReach{0, 0, -1, -1};
 
     // Owned; nil while undo (redo) is off.
     TPictureUndo* UndoList = nullptr;

@@ -243,12 +243,16 @@ void TDrawWnd::CtrlArrow(Integer DX, Integer DY) {
         TUndoMove* U = nullptr;
         if (P->CanAddUndo()) {
             U = new TUndoMove(Integer(P->Selection.size()));
-            U->DX = -DX;
-            U->DY = -DY;
             P->UndoList->Add(U);
         }
         MoveSelection(Pt.X, Pt.Y, DX, DY);
-        if (U) U->AddSelection(P);
+        if (U) {
+            // Back by what the objects moved: the drawing area's edge or the coordinate range may have
+            // stopped them short of the key's step.
+            U->DX = -P->MoveDone.X;
+            U->DY = -P->MoveDone.Y;
+            U->AddSelection(P);
+        }
         P->EndMove();
         P->UpdateSelectors();
     }

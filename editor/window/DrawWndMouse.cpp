@@ -675,13 +675,9 @@ void TDrawWnd::DragObjects(TPoint S) {
     if (P->CanAddUndo() && !PendingPaste && !PendingPoint && !P->DragCopy && T != smCopyDrag) {
         if (P->Selection.size() == 1 && dynamic_cast<TLabelObject*>(P->Selection.front())) {
             PendingLabel = new TUndoMoveLabel(P->Selection.front());
-            PendingLabel->DX = DragAnchor.X;
-            PendingLabel->DY = DragAnchor.Y;
             P->UndoList->Add(PendingLabel);
         } else {
             PendingMove = new TUndoMove(Integer(P->Selection.size()));
-            PendingMove->DX = DragAnchor.X;
-            PendingMove->DY = DragAnchor.Y;
             P->UndoList->Add(PendingMove);
         }
     }
@@ -772,9 +768,9 @@ void TDrawWnd::LeftUp(TShiftState Shift, int X, int Y) {
         if (Shift.Contains(ssShift) || G.Orto) OrthoLock(DragAnchor, S);
         DragAnchor = LastMouse = S;
         bool Moved = false;
-        auto Settle = [P, &Moved](TUndoItem* Item, Integer& DX, Integer& DY, TPoint To) {
-            DX -= To.X;
-            DY -= To.Y;
+        auto Settle = [P, &Moved](TUndoItem* Item, Integer& DX, Integer& DY, TPoint Back) {
+            DX = Back.X;
+            DY = Back.Y;
             Moved = Moved || DX != 0 || DY != 0;
             if (DX == 0 && DY == 0 && P->UndoList && P->UndoList->Last() == Item) {
                 P->UndoList->AtFree(P->UndoList->Count() - 1);
@@ -782,11 +778,15 @@ void TDrawWnd::LeftUp(TShiftState Shift, int X, int Y) {
             }
             return true;
         };
-        if (PendingMove && Settle(PendingMove, PendingMove->DX, PendingMove->DY, S))
+        // A move goes back by what the objects moved, not by the mouse's way: the drawing area's edge or
+        // the coordinate range may have swallowed part of it.
+        const TPoint Back{-P->MoveDone.X, -P->MoveDone.Y};
+        if (PendingMove && Settle(PendingMove, PendingMove->DX, PendingMove->DY, Back))
             PendingMove->AddSelection(P);
         if (PendingPoint && P->DragCopy)
-            Settle(PendingPoint, PendingPoint->DX, PendingPoint->DY, TPoint{P->DragCopy->X, P->DragCopy->Y});
-        if (PendingLabel) Settle(PendingLabel, PendingLabel->DX, PendingLabel->DY, S);
+            Settle(PendingPoint, PendingPoint->DX, PendingPoint->DY,
+                   TPoint{PendingPoint->DX - P->DragCopy->X, PendingPoint->DY - P->DragCopy->Y});
+        if (PendingLabel) Settle(PendingLabel, PendingLabel->DX, PendingLabel->DY, Back);
         const bool MovedAny = Moved || G.ConstructionMoved || (Moving && S != Corner);
         ForgetPending();
         TGraphObject* First = P->Selection.empty() ? nullptr : P->Selection.front();

@@ -18,6 +18,7 @@
 #include "drawing/VectPicture.h"
 #include "drawing/config/DrawConfig.h"
 #include "StreamBytes.h"
+#include "platform/core/StringTable.h"
 #include "platform/forms/Forms.h"
 #include "platform/graphics/Metafiles.h"
 #include "platform/windows/TestServices.h"
@@ -29,6 +30,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <random>
 
 // The twelve classes that carry marks and labels (DrawWndUndoHosts.cpp: the text class's header does
@@ -92,6 +94,13 @@ protected:
         Application->ProcessMessages();
         W->SetFocus();
         Application->ProcessMessages();
+        // A refused edit tells the user (a mirrored copy past the area, a scaling past the range): read.
+        SetModalHook([this](const TModalEvent& E) {
+            if (E.Kind == TModalKind::MessageBox && E.Phase == TModalPhase::Opened) {
+                Boxes.push_back(E.Text);
+                E.Close(IDOK);
+            }
+        });
     }
     void TearDown() override {
         InputKey(VK_CONTROL, false);
@@ -144,6 +153,64 @@ protected:
         }
         Application->ProcessMessages();  // painted: the marks and texts measured
         return All;
+    }
+    // Every host class at the records' coordinate limit (+-MaxRecordCoord): three at each corner of the
+    // range, each with a mark on its place and a label, and at the far corner a second mark, so that
+    // hosts, marks and labels lie exactly at the limit on both sides of both axes (their areas reach
+    // past it: pens, shelves, texts).
+    std::vector<THosted> BuildAtLimits() {
+        std::vector<THosted> All;
+        const auto& Classes = HostClasses();
+        for (size_t I = 0; I < Classes.size(); ++I) {
+            const bool Right = I % 2 == 0, Down = I / 2 % 2 == 0;
+            // The class's cell is some 40 x 30, the label reaches 60 down: the far side ends at the limit.
+            const Integer X = Right ? MaxRecordCoord - 40 : -MaxRecordCoord;
+            const Integer Y = Down ? MaxRecordCoord - 60 : -MaxRecordCoord;
+            THosted H;
+            H.Host = Classes[I].Make(X, Y);
+            Pic->BaseLayer->AddObject(H.Host);
+            H.Mark = new TKotaObject(X, Y);
+            Pic->BaseLayer->AddObject(H.Mark);
+            H.Mark->SetAttachedTo(H.Host);
+            H.Label = new TLabelObject(X + 5, Y + 5, X + 25, Y + 60);
+            Pic->BaseLayer->AddObject(H.Label);
+            H.Label->SetAttachedTo(H.Host);
+            if (Right && Down) {
+                H.SecondMark = new TKotaObject(MaxRecordCoord, MaxRecordCoord);
+                Pic->BaseLayer->AddObject(H.SecondMark);
+                H.SecondMark->SetAttachedTo(H.Host);
+            }
+            All.push_back(H);
+        }
+        Application->ProcessMessages();
+        return All;
+    }
+    // The zero mark, away from the zero position the drawing has (as a record may store it): its move
+    // sets the zero position, which every mark's stored level follows.
+    TKota0Object* AddZeroMark() {
+        auto* Z = new TKota0Object(170, 140);
+        Pic->BaseLayer->AddObject(Z);
+        EXPECT_EQ(TPoint(Pic->ZeroPosX, Pic->ZeroPosY), TPoint(0, 0));
+        Application->ProcessMessages();
+        return Z;
+    }
+    // The coordinates that reading the drawing's bytes limits to the records' range (each is logged as
+    // it is limited): none when no edit took one past it. (The bytes read back are not compared: the
+    // lists are read at the size of their count, and written with that capacity.)
+    static int LimitedOnReading(const QByteArray& Bytes) {
+        static int Limited = 0;
+        Limited = 0;
+        const QtMessageHandler Was = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& M) {
+            if (M.startsWith(QLatin1String("Drawing record: coordinate"))) ++Limited;
+        });
+        {
+            TObjectStream In;
+            FillStream(In, Bytes);
+            std::unique_ptr<TVectPicture> P(TVectPicture::Load(In));
+            P->ResolveAfterLoad();
+        }
+        qInstallMessageHandler(Was);
+        return Limited;
     }
     // The drawing's bytes once the window has painted all of it: marks, labels and texts keep the sizes
     // their last paint measured (also an outline's while moving), so every state is measured alike.
@@ -234,12 +301,19 @@ protected:
         return true;
     }
     Integer Steps_() const { return Pic->UndoList ? Pic->UndoList->Count() : 0; }
+    // Random edits from each seed's drawing, every state given back (below); AtLimits adds every host
+    // class at the coordinate limits and the zero mark to the drawing.
+    void RandomEdits(const std::vector<unsigned>& Seeds, bool AtLimits);
 
     TGlobalDrawConfig* Config = nullptr;
+    std::vector<QString> Boxes;  // the messages shown
     TForm* Form = nullptr;
     TDrawWnd* W = nullptr;
     TVectPicture* Pic = nullptr;
 };
+
+// Edits of drawings reaching the records' coordinate limits (their own CTest entry).
+class DrawWndUndoLimitsTest : public DrawWndUndoTest {};
 
 }  // namespace
 
@@ -306,6 +380,127 @@ TEST_F(DrawWndUndoTest, UndoOfAMoveGivesBackWhatTheMoveDragged) {
     }
 }
 
+// Moves at the records' coordinate limit (+-2^24), by each Ctrl+arrow and by the mouse: a selection
+// reaching from the drawing area to the limit is thrown back inside the area by the area's edge (its
+// far side stops 5 inside), one reaching from limit to limit does not move (nothing may pass the range).
+// Each move keeps every coordinate within the range (reading limits none of the bytes), and its
+// undo gives back the bytes before it however far the edge or the range cut the step short; the zero
+// mark's move, undone, gives back the zero position the drawing had, not the mark's place.
+TEST_F(DrawWndUndoLimitsTest, MovesAtTheCoordinateLimitsUndoExactly) {
+    const std::array<std::pair<const char*, WORD>, 4> Keys{
+        {{"Ctrl+Left", VK_LEFT}, {"Ctrl+Right", VK_RIGHT}, {"Ctrl+Up", VK_UP}, {"Ctrl+Down", VK_DOWN}}};
+    for (int Input = 0; Input < 5; ++Input) {
+        const bool Mouse = Input == 4;
+        SCOPED_TRACE(Mouse ? "mouse" : Keys[size_t(Input)].first);
+        Fresh();
+        const std::vector<THosted> Near = Build(false);
+        const std::vector<THosted> Far = BuildAtLimits();
+        TKota0Object* Zero = AddZeroMark();
+        // Far[0] at the right and lower limits, Far[3] at the left and upper ones; Far[1] right and upper,
+        // Far[2] left and lower.
+        struct TCase {
+            const char* Name;
+            std::vector<TGraphObject*> Sel;
+            bool Spans;  // from limit to limit: stays, and no part of it is in view
+        };
+        const std::vector<TCase> Cases = {
+            {"near and right, lower limit", {Near[0].Host, Far[0].Host}, false},
+            {"near and left, upper limit", {Near[5].Host, Far[3].Host}, false},
+            {"near and right, upper limit with mark and label", {Near[2].Host, Far[1].Host, Far[1].Mark, Far[1].Label}, false},
+            {"near and left, lower limit", {Near[6].Host, Far[2].Host}, false},
+            {"limit to limit", {Far[0].Host, Far[3].Host}, true},
+            {"limit to limit, both axes", {Far[1].Host, Far[2].Host, Far[0].SecondMark}, true},
+            {"zero mark", {Zero}, false},
+            {"zero mark and right, lower limit", {Zero, Far[0].Host}, false},
+        };
+        for (const TCase& C : Cases) {
+            SCOPED_TRACE(C.Name);
+            const QByteArray Before = Bytes();
+            ASSERT_EQ(LimitedOnReading(Before), 0);
+            Select(C.Sel);
+            std::vector<TPoint> Places;
+            for (TGraphObject* O : C.Sel) Places.push_back(TPoint{O->X, O->Y});
+            const Integer Was = Steps_();
+            if (Mouse) {
+                if (!MoveSelection(true)) {
+                    EXPECT_TRUE(C.Spans) << "nothing to press";
+                    continue;
+                }
+            } else {
+                CtrlArrow(Keys[size_t(Input)].second);
+            }
+            const QByteArray Moved = Bytes();
+            EXPECT_EQ(LimitedOnReading(Moved), 0) << "coordinates past the range";
+            if (C.Spans) {
+                for (size_t I = 0; I < C.Sel.size(); ++I) EXPECT_EQ(TPoint(C.Sel[I]->X, C.Sel[I]->Y), Places[I]);
+            } else {
+                EXPECT_NE(Moved, Before);
+            }
+            if (Steps_() == Was) {
+                EXPECT_TRUE(SameBytes(Moved, Before)) << "changed without a step";
+                continue;
+            }
+            ASSERT_EQ(Steps_(), Was + 1);
+            Command(WM_UNDO);
+            for (size_t I = 0; I < C.Sel.size(); ++I) EXPECT_EQ(TPoint(C.Sel[I]->X, C.Sel[I]->Y), Places[I]);
+            EXPECT_EQ(TPoint(Pic->ZeroPosX, Pic->ZeroPosY), TPoint(0, 0));
+            ASSERT_TRUE(SameBytes(Bytes(), Before));
+            Command(0xFCD);
+            ASSERT_TRUE(SameBytes(Bytes(), Moved));
+            Command(WM_UNDO);
+            ASSERT_TRUE(SameBytes(Bytes(), Before));
+        }
+    }
+}
+
+// A paste of a selection that reaches from limit to limit (the paste tool's click places the box's corner
+// and keeps its far edge inside the drawing area) and the four mirrored copies of selections at the limits
+// keep every coordinate within the range; undone, they give the bytes back, redone the pasted ones.
+TEST_F(DrawWndUndoLimitsTest, PastesAndMirroredCopiesAtTheCoordinateLimitsStayWithinTheRange) {
+    Build(false);
+    const std::vector<THosted> Far = BuildAtLimits();
+    const std::vector<std::pair<const char*, std::vector<TGraphObject*>>> Selections = {
+        {"limit to limit", {Far[0].Host, Far[3].Host}},
+        {"right, lower limit", {Far[0].Host, Far[0].Mark, Far[0].Label}},
+        {"left, upper limit", {Far[3].Host, Far[3].Mark, Far[3].Label}},
+    };
+    const std::array<std::pair<const char*, UINT>, 5> Edits{
+        {{"paste", WM_PASTE}, {"mirrored left", 0xFE1}, {"mirrored right", 0xFE2}, {"mirrored up", 0xFE3}, {"mirrored down", 0xFE4}}};
+    for (const auto& [Name, Sel] : Selections)
+        for (const auto& [Edit, Msg] : Edits) {
+            SCOPED_TRACE(testing::Message() << Name << ", " << Edit);
+            const QByteArray Before = Bytes();
+            Select(Sel);
+            const Integer Was = Steps_();
+            if (Msg == WM_PASTE) {
+                Command(WM_COPY);
+                Command(WM_PASTE);
+                ASSERT_EQ(Config->SelMode, smPaste);
+                Click(TPoint{-150, 100});
+                Config->SelMode = smSelect;
+            } else {
+                Command(Msg);
+            }
+            const QByteArray Done = Bytes();
+            EXPECT_EQ(LimitedOnReading(Done), 0) << "coordinates past the range";
+            if (Steps_() == Was) {
+                EXPECT_TRUE(SameBytes(Done, Before)) << "changed without a step";
+                // Only a mirrored copy is refused (its image would leave the drawing area), and says so.
+                EXPECT_NE(Msg, UINT(WM_PASTE));
+                ASSERT_FALSE(Boxes.empty());
+                EXPECT_EQ(Boxes.back(), LoadStr(20127));
+                Boxes.clear();
+                continue;
+            }
+            Command(WM_UNDO);
+            ASSERT_TRUE(SameBytes(Bytes(), Before));
+            Command(0xFCD);
+            ASSERT_TRUE(SameBytes(Bytes(), Done));
+            Command(WM_UNDO);
+            ASSERT_TRUE(SameBytes(Bytes(), Before));
+        }
+}
+
 // A zero-length line (the block editor's "Zmniejsz 10 razy" makes them from short ones) drawn out by
 // its handle, and deleted: undoing either ends its move with the line at zero length again, where the
 // line deletes itself. While a step replays it must not: nothing would record the deletion, and the step
@@ -348,15 +543,28 @@ TEST_F(DrawWndUndoTest, UndoGivesBackAZeroLengthLine) {
 // and redo must give the bytes of the state it returns to, and at the end undoing everything gives the
 // first bytes (since the last scaling, which the steps before it no longer match) and redoing everything
 // the last ones.
-TEST_F(DrawWndUndoTest, RandomEditsComeBackStateByState) {
-    for (unsigned Seed : {1u, 2u, 3u}) {
+TEST_F(DrawWndUndoTest, RandomEditsComeBackStateByState) { RandomEdits({1, 2, 3}, false); }
+
+// The same on drawings that also hold every host class with its marks and label at the coordinate limits
+// and the zero mark away from the zero position: no edit takes a coordinate past the range (reading
+// limits none), and every state comes back, the zero position with it.
+TEST_F(DrawWndUndoLimitsTest, RandomEditsComeBackStateByState) { RandomEdits({4, 5, 6, 7}, true); }
+
+namespace {
+void DrawWndUndoTest::RandomEdits(const std::vector<unsigned>& Seeds, bool AtLimits) {
+    for (unsigned Seed : Seeds) {
         SCOPED_TRACE(testing::Message() << "seed " << Seed);
         Fresh();
         Build(Seed % 2 == 0);
+        if (AtLimits) {
+            BuildAtLimits();
+            AddZeroMark();
+        }
         std::mt19937 Rng(Seed);
         auto Pick = [&](size_t N) { return size_t(std::uniform_int_distribution<size_t>(0, N - 1)(Rng)); };
         // The states the undo list leads back to; an empty one is not known (within one edit).
         std::vector<QByteArray> States{Bytes()};
+        ASSERT_EQ(LimitedOnReading(States[0]), 0);
         size_t Cur = 0;
         bool ScaledDown = false;
         std::string History;
@@ -451,6 +659,7 @@ TEST_F(DrawWndUndoTest, RandomEditsComeBackStateByState) {
                     EXPECT_FALSE(W->CanUndo());
                     EXPECT_FALSE(W->CanRedo());
                     States = {Bytes()};
+                    ASSERT_EQ(LimitedOnReading(States[0]), 0) << "scaled" << History;
                     Cur = 0;
                 } else {
                     EXPECT_EQ(Bytes(), Start);
@@ -471,6 +680,8 @@ TEST_F(DrawWndUndoTest, RandomEditsComeBackStateByState) {
             }
             }
             const QByteArray Now = Bytes();
+            // No edit takes a coordinate past the records' range, which reading would limit.
+            ASSERT_EQ(LimitedOnReading(Now), 0) << History;
             const Integer Added = Steps_() - Was;
             if (Added == 0) {
                 ASSERT_TRUE(SameBytes(Now, Start)) << "changed without a step" << History;
@@ -501,6 +712,8 @@ TEST_F(DrawWndUndoTest, RandomEditsComeBackStateByState) {
         Application->ProcessMessages();
     }
 }
+
+}  // namespace
 
 // Scaling down (the block editor's "Zmniejsz 10 razy") collapses narrow ellipses, arcs, half arcs and
 // triangles to zero width, height or both; the end of a user's move makes such a shape 1 wide again (or

@@ -322,12 +322,13 @@ void KeyboardMove(TVectPicture& P, Integer DX, Integer DY) {
     for (TGraphObject* O : P.Selection)
         if (auto* L = dynamic_cast<ILabelMoveTarget*>(O)) L->SetHitPart(0);
     P.BeginMove();
-    P.ClampMoveDelta(DX, DY);
     auto* U = new TUndoMove(Integer(P.Selection.size()));
-    U->DX = -DX;
-    U->DY = -DY;
     P.UndoList->Add(U);
+    P.ClampMoveDelta(DX, DY);
     for (TGraphObject* O : P.MovingObjects) O->OffsetBy(O->X, O->Y, DX, DY);
+    // Back by what the objects moved, as the window's step takes it.
+    U->DX = -P.MoveDone.X;
+    U->DY = -P.MoveDone.Y;
     U->AddSelection(&P);
     P.EndMove();
 }
