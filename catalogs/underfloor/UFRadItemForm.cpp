@@ -121,7 +121,8 @@ bool TF_CatUFRadItem::ShowPage(Integer Page) {
             FCalc = Create<TF_UFRadCalc>(this);
             FCalc->SetBorderStyle(bsNone);
             FCalc->SetParent(FCalcBox);
-            // At the page's top left.
+            // At the page's top left, not centred as the dialog on its own is.
+            FCalc->SetPosition(poDesigned);
             FCalc->SetBounds(0, 0, FCalc->Width(), FCalc->Height());
             if (FCalc->Btn_Close) FCalc->Btn_Close->SetVisible(false);
             FCalc->Show();

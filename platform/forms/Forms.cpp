@@ -244,9 +244,6 @@ void TCustomForm::CreateWnd() { inherited::CreateWnd(); }
 void TCustomForm::ApplyPosition() {
     if (FPositioned) return;
     FPositioned = true;
-    // A form placed in another window stands where that window's coordinates put it: the screen's or
-    // an owner's centre means nothing there.
-    if (Parent()) return;
     TRect Area(0, 0, Screen ? Screen->Width() : 1024, Screen ? Screen->Height() : 768);
     TCustomForm* Center = nullptr;
     switch (FPosition) {

@@ -284,40 +284,6 @@ TEST_F(FormsTest, HintShowsAfterThePauseWithoutTakingTheActivation) {
     EXPECT_FALSE(IsWindowVisible(Application->HintWindow()->Handle()));
 }
 
-// A form shown inside another window stays where it was put, whatever its position asks of a window of
-// its own; the same form shown on its own is placed by it (the screen is 1024 x 768).
-TEST_F(FormsTest, AFormInAnotherWindowIsNotPlacedByItsPosition) {
-    struct TCase {
-        TPosition Position;
-        TRect OnItsOwn;
-    } const Cases[] = {
-        {poScreenCenter, Bounds(412, 334, 200, 100)},
-        {poDesktopCenter, Bounds(412, 334, 200, 100)},
-        {poOwnerFormCenter, Bounds(100, 150, 200, 100)},
-        {poDesigned, Bounds(7, 9, 200, 100)},
-    };
-    auto* Host = new TForm(Application, TCustomForm::TCreateNew{});
-    Host->AfterConstruction();
-    Host->SetBounds(0, 50, 400, 300);
-    Host->Show();
-    for (const TCase& C : Cases) {
-        SCOPED_TRACE(int(C.Position));
-        for (bool Inside : {true, false}) {
-            auto* F = new TForm(Host, TCustomForm::TCreateNew{});
-            F->AfterConstruction();
-            F->SetBorderStyle(bsNone);
-            F->SetPosition(C.Position);
-            if (Inside) F->SetParent(Host);
-            F->SetBounds(7, 9, 200, 100);
-            F->Show();
-            Application->ProcessMessages();
-            const TRect Expected = Inside ? Bounds(7, 9, 200, 100) : C.OnItsOwn;
-            EXPECT_EQ(F->BoundsRect(), Expected) << (Inside ? "inside" : "on its own");
-            FreeObject(F);
-        }
-    }
-}
-
 // An MDI frame's window answers WM_MDIGETACTIVE for the client window the layer does not make: the
 // active child's window and, through LParam, whether that child is maximized. Other forms have no client.
 TEST_F(FormsTest, MdiFrameAnswersItsActiveChild) {
