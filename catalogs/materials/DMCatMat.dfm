@@ -282,6 +282,7 @@ object DM_CatMat: TDM_CatMat
   object R_MatLayer: TQVDBRecord
     object PF_LayerSymbol: TPropertyStringField
       Caption = 'Symbol'
+      TabDisplayLength = 10
       Hint = 'Symbol materiału z katalogu materiałów jednorodnych.'
       MaxLength = 10
       CharCase = ecUpperCase
@@ -294,6 +295,7 @@ object DM_CatMat: TDM_CatMat
     end
     object PF_LayerD: TPropertyFloatField
       Caption = 'd'
+      TabDisplayLength = 5
       Hint = 'Grubość warstwy.'
       Units = 'm'
       NumFp = 3
@@ -312,6 +314,7 @@ object DM_CatMat: TDM_CatMat
     end
     object PF_LayerLambda: TPropertyFloatField
       Caption = 'Lambda'
+      TabDisplayLength = 7
       Required = False
       Units = 'W/(m·K)'
       NumFp = 3
@@ -320,6 +323,7 @@ object DM_CatMat: TDM_CatMat
     end
     object PF_LayerRo: TPropertyFloatField
       Caption = 'Ro'
+      TabDisplayLength = 5
       Required = False
       Units = 'kg/m³'
       NumFp = 0
@@ -328,6 +332,7 @@ object DM_CatMat: TDM_CatMat
     end
     object PF_LayerR: TPropertyFloatField
       Caption = 'R'
+      TabDisplayLength = 7
       Required = False
       Units = 'm²·K/W'
       NumFp = 3
@@ -336,6 +341,7 @@ object DM_CatMat: TDM_CatMat
     end
     object PF_LayerRemarks: TPropertyStringField
       Caption = 'Uwagi'
+      TabDisplayLength = 30
       Required = False
       MaxLength = 512
       BtnStyle = btnsDots

@@ -42,6 +42,8 @@ END_CLASS
 
 namespace {
 const String TabIndexValue = QStringLiteral("TabIndex");
+// The calculation dialog's own margin round its groups.
+constexpr Integer CalcMargin = 6;
 }  // namespace
 
 void TF_CatUFRadItem::FormCreate(TObject*) {
@@ -73,6 +75,7 @@ void TF_CatUFRadItem::Notification(TComponent* AComponent, TOperation Operation)
     if (Operation != opRemove) return;
     if (AComponent == FDocItems) FDocItems = nullptr;
     if (AComponent == FCalc) FCalc = nullptr;
+    if (AComponent == FCalcBox) FCalcBox = nullptr;
 }
 
 TCatUFRadItem* TF_CatUFRadItem::ShownItem() const {
@@ -108,9 +111,19 @@ bool TF_CatUFRadItem::ShowPage(Integer Page) {
     }
     if (Page == 1) {
         if (!FCalc) {
+            // The dialog keeps its own arrangement, which is wider and taller than the page: the page
+            // scrolls it.
+            FCalcBox = Create<TScrollBox>(this);
+            FCalcBox->SetName(QStringLiteral("SB_Calc"));
+            FCalcBox->SetBorderStyle(bsNone);
+            FCalcBox->SetParent(P_Page1);
+            FCalcBox->SetAlign(alClient);
             FCalc = Create<TF_UFRadCalc>(this);
             FCalc->SetBorderStyle(bsNone);
-            FCalc->SetParent(P_Page1);
+            FCalc->SetParent(FCalcBox);
+            // At the page's top left, not centred as the dialog on its own is.
+            FCalc->SetPosition(poDesigned);
+            FCalc->SetBounds(0, 0, FCalc->Width(), FCalc->Height());
             if (FCalc->Btn_Close) FCalc->Btn_Close->SetVisible(false);
             FCalc->Show();
         }
@@ -142,7 +155,16 @@ void TF_CatUFRadItem::FormResize(TObject*) { Arrange(); }
 void TF_CatUFRadItem::Arrange() {
     if (!Notebook || !QVTabSet) return;
     Notebook->SetBounds(0, 0, ClientWidth(), std::max(0, QVTabSet->Top()));
-    if (FCalc && FPage == 1) FCalc->SetBounds(0, 0, Notebook->Width(), Notebook->Height());
+    if (FCalc && FPage == 1) {
+        // As large as what it shows, where the scroll box has put it.
+        Integer W = 0, H = 0;
+        for (int I = 0; I < FCalc->ControlCount(); ++I)
+            if (TControl* C = FCalc->Controls(I); C->Visible()) {
+                W = std::max(W, C->Left() + C->Width());
+                H = std::max(H, C->Top() + C->Height());
+            }
+        FCalc->SetBounds(FCalc->Left(), FCalc->Top(), W + CalcMargin, H + CalcMargin);
+    }
     if (FDocItems && FPage == 2)
         FDocItems->SetBounds(4, 2, std::max(0, Notebook->Width() - 6), std::max(0, Notebook->Height() - 6));
 }

@@ -5,7 +5,7 @@ object F_CatUFRadItem: TF_CatUFRadItem
   BorderStyle = bsNone
   Caption = 'Konstrukcja grzejnika podlogowego'
   ClientHeight = 495
-  ClientWidth = 720
+  ClientWidth = 570
   Color = clBtnFace
   Font.Height = -11
   Font.Name = 'MS Sans Serif'
@@ -17,14 +17,14 @@ object F_CatUFRadItem: TF_CatUFRadItem
   object Notebook: TPanel
     Left = 0
     Top = 0
-    Width = 720
+    Width = 570
     Height = 474
     BevelOuter = bvNone
     TabOrder = 0
     object P_Page0: TPanel
       Left = 0
       Top = 0
-      Width = 600
+      Width = 570
       Height = 474
       Align = alClient
       BevelOuter = bvNone
@@ -36,27 +36,27 @@ object F_CatUFRadItem: TF_CatUFRadItem
         Height = 13
       end
       object ED_Symbol: TQVDBEdit
-        Left = 88
+        Left = 100
         Top = 4
-        Width = 160
+        Width = 150
         Height = 21
         TabOrder = 1
       end
       object L_Producer: TQVDBCaptionLabel
-        Left = 300
+        Left = 262
         Top = 8
         Width = 70
         Height = 13
       end
       object ED_Producer: TQVDBEdit
-        Left = 374
+        Left = 362
         Top = 4
-        Width = 120
+        Width = 179
         Height = 21
         TabOrder = 2
       end
       object SB_ProducerInfo: TSpeedButton
-        Left = 498
+        Left = 545
         Top = 4
         Width = 21
         Height = 21
@@ -73,9 +73,9 @@ object F_CatUFRadItem: TF_CatUFRadItem
         Height = 13
       end
       object ED_Description: TQVDBEdit
-        Left = 88
+        Left = 100
         Top = 30
-        Width = 500
+        Width = 466
         Height = 21
         TabOrder = 4
       end
@@ -86,22 +86,22 @@ object F_CatUFRadItem: TF_CatUFRadItem
         Height = 13
       end
       object ED_CatSymbol: TQVDBEdit
-        Left = 88
+        Left = 100
         Top = 56
-        Width = 160
+        Width = 150
         Height = 21
         TabOrder = 5
       end
       object L_HumCond: TQVDBCaptionLabel
-        Left = 300
+        Left = 262
         Top = 60
-        Width = 110
+        Width = 96
         Height = 13
       end
       object CB_HumCond: TQVDBLookUpComboBox
-        Left = 414
+        Left = 362
         Top = 56
-        Width = 160
+        Width = 204
         Height = 21
         TabOrder = 6
       end
@@ -112,57 +112,57 @@ object F_CatUFRadItem: TF_CatUFRadItem
         Height = 13
       end
       object CB_CalcMethod: TQVDBLookUpComboBox
-        Left = 88
+        Left = 100
         Top = 82
-        Width = 160
+        Width = 150
         Height = 21
         TabOrder = 7
       end
       object L_ENRadiatorType: TQVDBCaptionLabel
-        Left = 300
+        Left = 262
         Top = 86
-        Width = 110
+        Width = 96
         Height = 13
       end
       object CB_ENRadiatorType: TQVDBLookUpComboBox
-        Left = 414
+        Left = 362
         Top = 82
-        Width = 160
+        Width = 204
         Height = 21
         TabOrder = 8
       end
       object CHB_NeedOrder: TQVDBCheckBox
         Left = 4
         Top = 108
-        Width = 140
+        Width = 139
         Height = 17
         TabOrder = 9
       end
       object CHB_Removed: TQVDBCheckBox
-        Left = 149
+        Left = 145
         Top = 108
-        Width = 140
+        Width = 139
         Height = 17
         TabOrder = 10
       end
       object CHB_Visible: TQVDBCheckBox
-        Left = 294
+        Left = 286
         Top = 108
-        Width = 140
+        Width = 139
         Height = 17
         TabOrder = 11
       end
       object CHB_Predefinied: TQVDBCheckBox
-        Left = 439
+        Left = 427
         Top = 108
-        Width = 140
+        Width = 139
         Height = 17
         TabOrder = 12
       end
       object GB_EN: TGroupBox
         Left = 4
         Top = 130
-        Width = 590
+        Width = 562
         Height = 46
         Caption = 'Elementy rozprowadzające ciepło'
         TabOrder = 16
@@ -227,14 +227,14 @@ object F_CatUFRadItem: TF_CatUFRadItem
       object L_LayersTop: TLabel
         Left = 4
         Top = 182
-        Width = 590
+        Width = 562
         Height = 13
         Caption = ' Warstwy występujące nad rurkami wraz z częścią warstwy, w której znajdują się rurki'
       end
       object P_LayersTop: TPanel
         Left = 4
         Top = 198
-        Width = 590
+        Width = 562
         Height = 90
         BevelOuter = bvLowered
         TabOrder = 17
@@ -246,22 +246,22 @@ object F_CatUFRadItem: TF_CatUFRadItem
         Height = 13
       end
       object ED_PipeSymbol: TQVDBEdit
-        Left = 88
+        Left = 100
         Top = 294
-        Width = 120
+        Width = 150
         Height = 21
         TabOrder = 18
       end
       object L_Location: TQVDBCaptionLabel
-        Left = 300
+        Left = 262
         Top = 298
         Width = 70
         Height = 13
       end
       object CB_Location: TQVDBLookUpComboBox
-        Left = 374
+        Left = 362
         Top = 294
-        Width = 180
+        Width = 204
         Height = 21
         TabOrder = 19
       end
@@ -382,14 +382,14 @@ object F_CatUFRadItem: TF_CatUFRadItem
       object L_LayersBottom: TLabel
         Left = 4
         Top = 374
-        Width = 590
+        Width = 562
         Height = 13
         Caption = ' Warstwy występujące pod rurkami'
       end
       object P_LayersBottom: TPanel
         Left = 4
         Top = 390
-        Width = 590
+        Width = 562
         Height = 80
         BevelOuter = bvLowered
         TabOrder = 26
@@ -398,7 +398,7 @@ object F_CatUFRadItem: TF_CatUFRadItem
     object P_Page1: TPanel
       Left = 0
       Top = 0
-      Width = 600
+      Width = 570
       Height = 474
       Align = alClient
       BevelOuter = bvNone
@@ -408,7 +408,7 @@ object F_CatUFRadItem: TF_CatUFRadItem
     object P_Page2: TPanel
       Left = 0
       Top = 0
-      Width = 600
+      Width = 570
       Height = 474
       Align = alClient
       BevelOuter = bvNone
@@ -419,7 +419,7 @@ object F_CatUFRadItem: TF_CatUFRadItem
   object QVTabSet: TQVTabSet
     Left = 0
     Top = 474
-    Width = 720
+    Width = 570
     Height = 21
     Align = alBottom
     Tabs.Strings = (

@@ -2,7 +2,7 @@
 // The construction form "Konstrukcja grzejnika podlogowego" (TF_CatUFRadItem, tag 819) that the
 // catalogue dialogs show for an underfloor construction. Page 0 "Dane konstrukcyjne": the item's fields,
 // the heat-distributing element (method 1, type B) and the two layer tables; page 1 "Wstępne obliczenia":
-// the calculation dialog's inputs and results (the dialog itself, placed on the page); page 2
+// the calculation dialog's inputs and results (the dialog itself, placed on the page, which scrolls it); page 2
 // "Dokumentacja": the documents. Controls are bound by name (L_x, U_x, ED_x, CB_x, CHB_x show PF_x).
 #include "catalog/Cat.h"
 #include "catalog/CatItemForm.h"
@@ -14,6 +14,7 @@ class TPanel;
 class TQVDBCheckBox;
 class TQVDBEdit;
 class TQVTabSet;
+class TScrollBox;
 class TSpeedButton;
 class TTab;
 class TCatUFRadItem;
@@ -62,6 +63,7 @@ private:
     void Arrange();
     TF_DocItems* FDocItems = nullptr;
     TF_UFRadCalc* FCalc = nullptr;
+    TScrollBox* FCalcBox = nullptr;
     Integer FPage = 0;
     bool FSettingTab = false;
     TCatDisplayMode FMode = cdmViewItems;
