@@ -43,12 +43,21 @@ inline bool XdoTool(const TXvfbSession& S, const QStringList& Args, int Ms = 100
 }
 
 // The first visible window whose name matches Caption, once one shows (at most Ms); 0 when none did.
+// A search fails at once when a window it looks at goes while it looks (an X error ends xdotool: a
+// dialog closing as the next one opens), so a failed search is tried again until the time is up.
 inline qulonglong WaitWindow(const TXvfbSession& S, const QString& Caption, int Ms = 30000) {
-    QByteArray Ids;
-    if (!XdoTool(S, {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), Caption},
-                 Ms, &Ids))
-        return 0;
-    return Ids.split('\n').value(0).toULongLong();
+    const QDeadlineTimer Deadline(Ms);
+    qulonglong Id = 0;
+    PollUntil([&] {
+        QByteArray Ids;
+        const int Left = int(qMax<qint64>(Deadline.remainingTime(), 1));
+        if (!XdoTool(S, {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), Caption},
+                     Left, &Ids))
+            return false;
+        Id = Ids.split('\n').value(0).toULongLong();
+        return Id != 0;
+    }, Ms);
+    return Id;
 }
 
 // The rectangle of the visible window whose name matches Caption (its first match).

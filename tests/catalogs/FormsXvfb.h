@@ -36,13 +36,17 @@ struct TFormSteps {
         Steps += QByteArray(Step) + (Ok ? " " : "(failed) ");
         return Ok;
     }
-    // Focuses the visible window whose name matches Pattern; with Wait, searches until one shows.
+    // Focuses the visible window whose name matches Pattern; with Wait, searches until one shows (a
+    // search that failed because a window went while it looked is tried again, at most 30 s).
     bool Focus(const QString& Pattern, const char* Step, bool Wait) const {
         QStringList Args{QStringLiteral("search")};
         if (Wait) Args << QStringLiteral("--sync");
         Args << QStringLiteral("--onlyvisible") << QStringLiteral("--name") << Pattern << QStringLiteral("windowfocus")
              << QStringLiteral("--sync");
-        return Tool(Args, Step);
+        if (!Wait) return Tool(Args, Step);
+        const bool Ok = PollUntil([&] { return S.Tool(QStringLiteral("xdotool"), Args); }, 30000);
+        Steps += QByteArray(Step) + (Ok ? " " : "(failed) ");
+        return Ok;
     }
     // What the demo prints for "report", up to its SHOWN line; empty when it does not answer.
     QByteArray Report() const {

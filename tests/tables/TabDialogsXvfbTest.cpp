@@ -118,6 +118,16 @@ struct TDriver {
         } while (Clock.elapsed() < 15000);
         return false;
     }
+    // The window that has the display's keyboard focus; 0 when none or when xdotool failed.
+    qulonglong XFocus() const {
+        QByteArray Out;
+        return XdoTool(S, {QStringLiteral("getwindowfocus")}, 10000, &Out) ? Out.toULongLong() : 0;
+    }
+    // The display's focus back on Window: a modal window that closed gives the focus back to the
+    // dialog below it in our reports before the display has it, and keys sent in between are lost.
+    bool UntilXFocus(qulonglong Window) const {
+        return Window && PollUntil([&] { return XFocus() == Window; }, 15000);
+    }
     bool UntilFocus(const QString& Name) const {
         QByteArray R;
         return Until(R, [&](const QByteArray& Q) { return FocusName(Q) == Name; });
@@ -559,6 +569,7 @@ TEST(TabDialogsXvfb, ReplaceDialogTakesSymbolsFromTheFieldsCatalogueByRealInput)
         });
         Keep(S.Shot(), LastNumbers(*S.Output, "DIALOG"), "replace-symbols");
         if (!D.UntilFocus(QStringLiteral("CB_OldStringS"))) return void(Failed = QStringLiteral("no find combo"));
+        const qulonglong Dialog = D.XFocus();
         // F1 in the replacement combo: the catalogue opens on the symbol typed; the next one is chosen.
         D.Key({QStringLiteral("alt+n")});
         if (!D.UntilFocus(QStringLiteral("CB_NewStrings"))) return void(Failed = QStringLiteral("no replacement combo"));
@@ -579,6 +590,7 @@ TEST(TabDialogsXvfb, ReplaceDialogTakesSymbolsFromTheFieldsCatalogueByRealInput)
         // the catalogue is cancelled.
         for (int I = 0; I < 2; ++I) {
             const qsizetype At = S.Output->size();
+            if (!D.UntilXFocus(Dialog)) return void(Failed = QStringLiteral("the display's focus did not come back"));
             D.Key({QStringLiteral("F1")});
             if (!S.WaitFor("SHOWN F_Cat", 15000)) return void(Failed = QStringLiteral("a later F1 opened no catalogue"));
             if (!D.UntilFocus(QStringLiteral("LB_Items"))) return void(Failed = QStringLiteral("no later catalogue list"));
@@ -595,6 +607,7 @@ TEST(TabDialogsXvfb, ReplaceDialogTakesSymbolsFromTheFieldsCatalogueByRealInput)
             });
         }
         // F1 in the search combo, the catalogue cancelled: the text stays.
+        if (!D.UntilXFocus(Dialog)) return void(Failed = QStringLiteral("the display's focus did not come back"));
         D.Key({QStringLiteral("alt+j")});
         if (!D.UntilFocus(QStringLiteral("CB_OldStringS"))) return void(Failed = QStringLiteral("Alt+J left the focus"));
         D.Key({QStringLiteral("ctrl+a")});
