@@ -1032,6 +1032,7 @@ thread_local uint64_t SamplesMade = 0;
 struct TAngles {
     double Span = 0;
     long N = -1;
+    uint64_t Used = 0;  // when last asked for (the small sets' ways)
     std::vector<double> Cos, Sin;
 };
 
@@ -1043,14 +1044,43 @@ const TAngles& CachedAngles(double Span, long N) {
     // Sets of up to 1,024 steps (curves up to some 160 pixels in radius, the bulk of a drawing's) get 512
     // places of their own (8 MB at most), the larger ones 64 as before: a drawing of many sizes of small
     // circles and arcs then finds its sets again instead of making them anew on every paint.
-    constexpr size_t SmallSlots = 512, LargeSlots = 64;
+    // The small ones go four ways to a place (the one asked for longest ago giving way), and a set
+    // gets a place only when asked for the second time: an arc's span mostly comes from its radials and
+    // is its own, and a paint of a thousand such arcs pushed every circle's set out, to be made anew on
+    // the next paint. A set asked for once is made in a place of its own, valid until the next call.
+    constexpr size_t SmallSlots = 512, Ways = 4, LargeSlots = 64, Seen = 4096;
     constexpr long SmallSteps = 1024;
     thread_local std::vector<TAngles> Small(SmallSlots), Large(LargeSlots);
+    thread_local std::vector<uint64_t> AskedFor(Seen);
+    thread_local TAngles Once;
+    thread_local uint64_t Asked = 0;
     uint64_t B1;
     std::memcpy(&B1, &Span, 8);
     const uint64_t H = (B1 * 0xC2B2AE3D27D4EB4Full) ^ uint64_t(N) * 0x165667B19E3779F9ull;
-    TAngles& A = N <= SmallSteps ? Small[size_t(H >> 55) % SmallSlots] : Large[size_t(H >> 58) % LargeSlots];
-    if (A.N != N || std::memcmp(&A.Span, &Span, 8) != 0) {
+    auto Holds = [&](const TAngles& A) { return A.N == N && std::memcmp(&A.Span, &Span, 8) == 0; };
+    TAngles* Found = nullptr;
+    if (N <= SmallSteps) {
+        uint64_t& Before = AskedFor[size_t(H >> 40) % Seen];
+        const bool Again = Before == (H | 1);
+        Before = H | 1;
+        TAngles* Set = &Small[size_t(H >> 55) % (SmallSlots / Ways) * Ways];
+        for (size_t W = 0; W < Ways && !Found; ++W)
+            if (Holds(Set[W])) Found = &Set[W];
+        if (!Found && !Again) Found = &Once;
+    }
+    if (Found) {
+        // in its place, or asked for once
+    } else if (N <= SmallSteps) {
+        TAngles* Set = &Small[size_t(H >> 55) % (SmallSlots / Ways) * Ways];
+        Found = Set;
+        for (size_t W = 1; W < Ways; ++W)
+            if (Set[W].Used < Found->Used) Found = &Set[W];
+    } else {
+        Found = &Large[size_t(H >> 58) % LargeSlots];
+    }
+    TAngles& A = *Found;
+    A.Used = ++Asked;
+    if (!Holds(A)) {
         A.Span = Span;
         A.N = N;
         A.Cos.resize(size_t(N) + 1);
