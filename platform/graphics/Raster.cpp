@@ -590,10 +590,10 @@ inline __m128d RoundHalvesToMiddle(__m128d V, __m128d Mid) {
 }
 
 // Every pixel the samples pass, in order, with the sample nearest its centre (the first of equals);
-// pixels bridging a gap between samples have none. The samples lie within 2^30 and are numbers. A
-// sample costs the same whether it starts a pixel or not: rounded, measured and compared without a
-// branch, its pixel written over the last one's place or the next (ties within the squares' rounding
-// and gaps, both rare, take a branch).
+// pixels bridging a gap between samples have none. The samples lie within 2^30 and are numbers. Every
+// sample is rounded and measured alike; its pixel and nearest sample are written over the last one's
+// place, or the next where it starts a pixel (ties within the squares' rounding and gaps, both rare,
+// take a branch of their own; a loop without the branch where a pixel starts measured slower).
 void PixelRuns(const double* PD, size_t NP, __m128d Mid, std::vector<QPoint>& CV, std::vector<uint32_t>& AtV) {
     CV.resize(NP + 1);
     AtV.resize(NP + 1);
