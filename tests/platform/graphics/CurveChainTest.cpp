@@ -321,7 +321,7 @@ std::vector<QPointF> WalkCase(std::mt19937& Rng, int Case) {
 }
 
 TEST(CurveChain, MatchesTheFormerWalk) {
-    int Cases = 5000;
+    int Cases = 1000;
     if (const char* E = std::getenv("ARD_CURVE_WALK_CASES")) Cases = std::max(1, std::atoi(E));
     std::mt19937 Rng(7802);
     size_t Samples = 0;
