@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <emmintrin.h>
+
 namespace Raster {
 
 void TMask::Init(const QRect& Bounds) {
@@ -516,63 +518,217 @@ inline bool OnVertex(const TDist& E) {
 }  // namespace
 
 namespace {
+// Thins a chain to one pixel and appends it to Out: a pixel whose neighbours touch each other
+// diagonally is left out, the one farther from the curve first; the decision does not depend on the
+// direction of travel. Rounds, each deciding on the chain as the round before left it, in order along
+// it. Written over plain arrays: a byte stored through a vector may alias the vector's own pointers,
+// and every access would load them again.
+void ThinChain(std::vector<QPoint>& Out, std::vector<QPoint>& CV, std::vector<TDist>& EV, bool Closed) {
+    size_t N = CV.size();
+    if (N > 3) {
+        thread_local std::vector<char> RemV, DropV;
+        RemV.resize(N);
+        DropV.resize(N);
+        QPoint* const C = CV.data();
+        TDist* const Err = EV.data();
+        char* const Rem = RemV.data();
+        char* const Drop = DropV.data();
+        for (bool Changed = true; Changed && N > 3;) {
+            Changed = false;
+            for (size_t I = 0; I < N; ++I) {
+                char R = 0;
+                if ((Closed || (I != 0 && I + 1 != N)) && !OnVertex(Err[I]))  // a vertex of the figure (a pie's centre) stays
+                    R = Near8(C[I == 0 ? N - 1 : I - 1], C[I + 1 == N ? 0 : I + 1]);
+                Rem[I] = R;
+                Drop[I] = 0;
+            }
+            for (size_t I = 0; I < N; ++I) {
+                if (!Rem[I]) continue;
+                const size_t Pv = I == 0 ? N - 1 : I - 1, Nx = I + 1 == N ? 0 : I + 1;
+                bool Wins = true;
+                if ((Closed || I > 0) && Rem[Pv]) {
+                    const int K = CompareDist(Err[I], Err[Pv]);
+                    if (!(K == 1 || (K == 0 && !Drop[Pv] && I < Pv))) Wins = false;
+                }
+                if (Wins && (Closed || I + 1 < N) && Rem[Nx]) {
+                    const int K = CompareDist(Err[I], Err[Nx]);
+                    if (!(K == 1 || (K == 0 && I < Nx))) Wins = false;
+                }
+                if (Wins && !Drop[Pv]) {
+                    Drop[I] = 1;
+                    Changed = true;
+                }
+            }
+            if (!Changed) break;
+            size_t W = 0;
+            for (size_t I = 0; I < N; ++I)
+                if (!Drop[I]) {
+                    C[W] = C[I];
+                    Err[W] = Err[I];
+                    ++W;
+                }
+            N = W;
+        }
+    }
+    Out.insert(Out.end(), CV.begin(), CV.begin() + ptrdiff_t(N));
+}
+
+constexpr uint32_t NoSample = UINT32_MAX;  // a pixel bridging a gap between samples
+}  // namespace
+
+namespace {
+// The pixels of the samples, halves rounded towards the middle of the curve (Mid), two lanes (x, y) at
+// a time and without a branch: ceil and floor through the conversion to int32, exact within 2^31.
+inline __m128d RoundHalvesToMiddle(__m128d V, __m128d Mid) {
+    const __m128d Half = _mm_set1_pd(0.5), One = _mm_set1_pd(1.0);
+    const __m128d A = _mm_sub_pd(V, Half), B = _mm_add_pd(V, Half);
+    const __m128d TA = _mm_cvtepi32_pd(_mm_cvttpd_epi32(A)), TB = _mm_cvtepi32_pd(_mm_cvttpd_epi32(B));
+    const __m128d CeilA = _mm_add_pd(TA, _mm_and_pd(_mm_cmplt_pd(TA, A), One));
+    const __m128d FloorB = _mm_sub_pd(TB, _mm_and_pd(_mm_cmpgt_pd(TB, B), One));
+    const __m128d Up = _mm_cmpgt_pd(V, Mid);
+    return _mm_or_pd(_mm_and_pd(Up, CeilA), _mm_andnot_pd(Up, FloorB));
+}
+
+// Every pixel the samples pass, in order, with the sample nearest its centre (the first of equals);
+// pixels bridging a gap between samples have none. The samples lie within 2^30 and are numbers. Every
+// sample is rounded and measured alike; its pixel and nearest sample are written over the last one's
+// place, or the next where it starts a pixel (ties within the squares' rounding and gaps, both rare,
+// take a branch of their own; a loop without the branch where a pixel starts measured slower).
+void PixelRuns(const double* PD, size_t NP, __m128d Mid, std::vector<QPoint>& CV, std::vector<uint32_t>& AtV) {
+    CV.resize(NP + 1);
+    AtV.resize(NP + 1);
+    QPoint* C = CV.data();
+    uint32_t* At = AtV.data();
+    size_t W = 0;  // the place of the pixel of the last sample, plus one
+    int64_t Prev = INT64_MIN;  // no pixel: the first sample always starts one
+    int PX = 0, PY = 0;
+    double BestSq = 0;
+    uint32_t BestAt = 0;
+    for (size_t I = 0; I < NP; ++I) {
+        const __m128d V = _mm_loadu_pd(PD + 2 * I);
+        const __m128d R = RoundHalvesToMiddle(V, Mid);
+        const __m128i Q = _mm_cvttpd_epi32(R);
+        const int64_t Key = _mm_cvtsi128_si64(Q);
+        const __m128d D = _mm_sub_pd(V, R), D2 = _mm_mul_pd(D, D);
+        const double Sq = _mm_cvtsd_f64(D2) + _mm_cvtsd_f64(_mm_unpackhi_pd(D2, D2));
+        const int X = int(uint32_t(uint64_t(Key))), Y = int(uint32_t(uint64_t(Key) >> 32));
+        const bool New = Key != Prev;
+        const bool Less = Sq < BestSq * (1 - SqSlack);
+        if (__builtin_expect(New ? W > 0 && (unsigned(X - PX + 1) > 2u || unsigned(Y - PY + 1) > 2u)
+                                 : !Less && !(BestSq < Sq * (1 - SqSlack)),
+                             0)) {
+            if (New) {
+                // A gap: the pixels of a line between the two samples' pixels.
+                thread_local std::vector<QPoint> L;
+                L.clear();
+                LineChain(L, QPoint(PX, PY), QPoint(X, Y), false);
+                const size_t More = L.size() - 1;
+                CV.resize(CV.size() + More);
+                AtV.resize(AtV.size() + More);
+                C = CV.data();
+                At = AtV.data();
+                for (size_t K = 1; K < L.size(); ++K) {
+                    C[W] = L[K];
+                    At[W] = NoSample;
+                    ++W;
+                }
+            } else {
+                // Within rounding of the best so far: hypot decides, as for any two distances.
+                const double* B = PD + 2 * BestAt;
+                const TDist E = DistOf(PD[2 * I] - X, PD[2 * I + 1] - Y), Best = DistOf(B[0] - X, B[1] - Y);
+                if (CompareDist(E, Best) == -1) BestSq = Sq, BestAt = uint32_t(I);
+                At[W - 1] = BestAt;
+                continue;
+            }
+        }
+        W += New;
+        const bool Take = New || Less;
+        BestSq = Take ? Sq : BestSq;
+        BestAt = Take ? uint32_t(I) : BestAt;
+        C[W - 1] = QPoint(X, Y);
+        At[W - 1] = BestAt;
+        Prev = Key;
+        PX = X;
+        PY = Y;
+    }
+    CV.resize(W);
+    AtV.resize(W);
+}
+
 // The chain's body, built twice: for the baseline instruction set and for SSE4.1, whose roundsd gives
-// std::ceil and std::floor in one instruction (the same values: both are exact).
+// std::ceil and std::floor in one instruction (the same values: both are exact). Samples within 2^30
+// go through PixelRuns, the same on both.
 template <bool RoundInsn>
 [[gnu::always_inline]] inline void CurveChainBody(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bool Closed) {
     // Halves round towards the middle of the curve, so that symmetric curves give symmetric pixels.
-    double MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
-    if (!Points.empty()) {
-        MinX = MaxX = Points[0].x();
-        MinY = MaxY = Points[0].y();
-        for (const QPointF& P : Points) {
-            MinX = std::min(MinX, P.x()); MaxX = std::max(MaxX, P.x());
-            MinY = std::min(MinY, P.y()); MaxY = std::max(MaxY, P.y());
-        }
+    const size_t NP = Points.size();
+    if (NP == 0) return;
+    static_assert(sizeof(QPointF) == 2 * sizeof(double));
+    const double* PD = reinterpret_cast<const double*>(Points.data());
+    // minpd and maxpd keep the running value where std::min and std::max keep it (equal values, NaN);
+    // NaN is looked for on its own.
+    __m128d Lo = _mm_loadu_pd(PD), Hi = Lo, Nan = _mm_cmpunord_pd(Lo, Lo);
+    for (size_t I = 1; I < NP; ++I) {
+        const __m128d V = _mm_loadu_pd(PD + 2 * I);
+        Lo = _mm_min_pd(V, Lo);
+        Hi = _mm_max_pd(V, Hi);
+        Nan = _mm_or_pd(Nan, _mm_cmpunord_pd(V, V));
     }
-    const double CX = (MinX + MaxX) / 2, CY = (MinY + MaxY) / 2;
-    // std::ceil and std::floor are calls on the baseline instruction set; these give the same values
-    // for the coordinates a chain can have (within 2^62), and fall back to them beyond.
-    auto Ceil = [](double V) -> double {
-        if constexpr (RoundInsn) return __builtin_ceil(V);
-        if (!(std::fabs(V) < 4.0e18)) return std::ceil(V);
-        const double I = double(int64_t(V));
-        return I < V ? I + 1 : I;
-    };
-    auto Floor = [](double V) -> double {
-        if constexpr (RoundInsn) return __builtin_floor(V);
-        if (!(std::fabs(V) < 4.0e18)) return std::floor(V);
-        const double I = double(int64_t(V));
-        return I > V ? I - 1 : I;
-    };
-    auto R = [&](double V, double C) { return int(V > C ? Ceil(V - 0.5) : Floor(V + 0.5)); };
+    double MinXY[2], MaxXY[2];
+    _mm_storeu_pd(MinXY, Lo);
+    _mm_storeu_pd(MaxXY, Hi);
+    const double CX = (MinXY[0] + MaxXY[0]) / 2, CY = (MinXY[1] + MaxXY[1]) / 2;
     // Working buffers kept per thread: a paint walks thousands of curves.
     thread_local std::vector<QPoint> C, L;
     thread_local std::vector<TDist> Err;
-    thread_local std::vector<char> Drop, Rem;
+    thread_local std::vector<uint32_t> At;
     const TDist Far = DistOf(1.0, 0.0);
-    C.clear();
-    Err.clear();
-    C.reserve(Points.size());
-    Err.reserve(Points.size());
-    // Every pixel the curve passes, with how far the curve stays from its centre.
-    for (const QPointF& P : Points) {
-        QPoint Q(R(P.x(), CX), R(P.y(), CY));
-        const TDist E = DistOf(P.x() - Q.x(), P.y() - Q.y());
-        if (!C.empty() && C.back() == Q) {
-            if (CompareDist(E, Err.back()) == -1) Err.back() = E;
-            continue;
-        }
-        if (!C.empty() && !Near8(C.back(), Q)) {
-            L.clear();
-            LineChain(L, C.back(), Q, false);
-            for (size_t I = 1; I < L.size(); ++I) {
-                C.push_back(L[I]);
-                Err.push_back(Far);
+    constexpr double Within = double(1 << 30);
+    if (_mm_movemask_pd(Nan) == 0 && MinXY[0] > -Within && MinXY[1] > -Within && MaxXY[0] < Within && MaxXY[1] < Within &&
+        NP < NoSample) {
+        PixelRuns(PD, NP, _mm_setr_pd(CX, CY), C, At);
+        const size_t N = C.size();
+        Err.resize(N);
+        for (size_t I = 0; I < N; ++I)
+            Err[I] = At[I] == NoSample ? Far : DistOf(PD[2 * At[I]] - C[I].x(), PD[2 * At[I] + 1] - C[I].y());
+    } else {
+        // std::ceil and std::floor are calls on the baseline instruction set; these give the same values
+        // for the coordinates a chain can have (within 2^62), and fall back to them beyond.
+        auto Ceil = [](double V) -> double {
+            if constexpr (RoundInsn) return __builtin_ceil(V);
+            if (!(std::fabs(V) < 4.0e18)) return std::ceil(V);
+            const double I = double(int64_t(V));
+            return I < V ? I + 1 : I;
+        };
+        auto Floor = [](double V) -> double {
+            if constexpr (RoundInsn) return __builtin_floor(V);
+            if (!(std::fabs(V) < 4.0e18)) return std::floor(V);
+            const double I = double(int64_t(V));
+            return I > V ? I - 1 : I;
+        };
+        auto R = [&](double V, double C) { return int(V > C ? Ceil(V - 0.5) : Floor(V + 0.5)); };
+        C.clear();
+        Err.clear();
+        C.reserve(NP);
+        Err.reserve(NP);
+        for (const QPointF& P : Points) {
+            QPoint Q(R(P.x(), CX), R(P.y(), CY));
+            const TDist E = DistOf(P.x() - Q.x(), P.y() - Q.y());
+            if (!C.empty() && C.back() == Q) {
+                if (CompareDist(E, Err.back()) == -1) Err.back() = E;
+                continue;
             }
+            if (!C.empty() && !Near8(C.back(), Q)) {
+                L.clear();
+                LineChain(L, C.back(), Q, false);
+                for (size_t I = 1; I < L.size(); ++I) {
+                    C.push_back(L[I]);
+                    Err.push_back(Far);
+                }
+            }
+            C.push_back(Q);
+            Err.push_back(E);
         }
-        C.push_back(Q);
-        Err.push_back(E);
     }
     if (Closed) {
         while (C.size() > 1 && C.back() == C.front()) {
@@ -589,47 +745,7 @@ template <bool RoundInsn>
             }
         }
     }
-    // Thin to one pixel: a pixel whose neighbours touch each other diagonally is left out, the one
-    // farther from the curve first; the decision does not depend on the direction of travel.
-    for (bool Changed = true; Changed && C.size() > 3;) {
-        Changed = false;
-        const size_t N = C.size();
-        Rem.assign(N, 0);
-        for (size_t I = 0; I < N; ++I) {
-            if (!Closed && (I == 0 || I + 1 == N)) continue;
-            if (OnVertex(Err[I])) continue;  // a vertex of the figure (the centre of a pie) stays
-            Rem[I] = Near8(C[I == 0 ? N - 1 : I - 1], C[I + 1 == N ? 0 : I + 1]);
-        }
-        Drop.assign(N, 0);
-        for (size_t I = 0; I < N; ++I) {
-            if (!Rem[I]) continue;
-            const size_t Pv = I == 0 ? N - 1 : I - 1, Nx = I + 1 == N ? 0 : I + 1;
-            bool Wins = true;
-            if ((Closed || I > 0) && Rem[Pv]) {
-                const int K = CompareDist(Err[I], Err[Pv]);
-                if (!(K == 1 || (K == 0 && !Drop[Pv] && I < Pv))) Wins = false;
-            }
-            if (Wins && (Closed || I + 1 < N) && Rem[Nx]) {
-                const int K = CompareDist(Err[I], Err[Nx]);
-                if (!(K == 1 || (K == 0 && I < Nx))) Wins = false;
-            }
-            if (Wins && !Drop[Pv]) {
-                Drop[I] = 1;
-                Changed = true;
-            }
-        }
-        if (!Changed) break;
-        size_t W = 0;
-        for (size_t I = 0; I < N; ++I)
-            if (!Drop[I]) {
-                C[W] = C[I];
-                Err[W] = Err[I];
-                ++W;
-            }
-        C.resize(W);
-        Err.resize(W);
-    }
-    Out.insert(Out.end(), C.begin(), C.end());
+    ThinChain(Out, C, Err, Closed);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -916,6 +1032,7 @@ thread_local uint64_t SamplesMade = 0;
 struct TAngles {
     double Span = 0;
     long N = -1;
+    uint64_t Used = 0;  // when last asked for (the small sets' ways)
     std::vector<double> Cos, Sin;
 };
 
@@ -927,14 +1044,43 @@ const TAngles& CachedAngles(double Span, long N) {
     // Sets of up to 1,024 steps (curves up to some 160 pixels in radius, the bulk of a drawing's) get 512
     // places of their own (8 MB at most), the larger ones 64 as before: a drawing of many sizes of small
     // circles and arcs then finds its sets again instead of making them anew on every paint.
-    constexpr size_t SmallSlots = 512, LargeSlots = 64;
+    // The small ones go four ways to a place (the one asked for longest ago giving way), and a set
+    // gets a place only when asked for the second time: an arc's span mostly comes from its radials and
+    // is its own, and a paint of a thousand such arcs pushed every circle's set out, to be made anew on
+    // the next paint. A set asked for once is made in a place of its own, valid until the next call.
+    constexpr size_t SmallSlots = 512, Ways = 4, LargeSlots = 64, Seen = 4096;
     constexpr long SmallSteps = 1024;
     thread_local std::vector<TAngles> Small(SmallSlots), Large(LargeSlots);
+    thread_local std::vector<uint64_t> AskedFor(Seen);
+    thread_local TAngles Once;
+    thread_local uint64_t Asked = 0;
     uint64_t B1;
     std::memcpy(&B1, &Span, 8);
     const uint64_t H = (B1 * 0xC2B2AE3D27D4EB4Full) ^ uint64_t(N) * 0x165667B19E3779F9ull;
-    TAngles& A = N <= SmallSteps ? Small[size_t(H >> 55) % SmallSlots] : Large[size_t(H >> 58) % LargeSlots];
-    if (A.N != N || std::memcmp(&A.Span, &Span, 8) != 0) {
+    auto Holds = [&](const TAngles& A) { return A.N == N && std::memcmp(&A.Span, &Span, 8) == 0; };
+    TAngles* Found = nullptr;
+    if (N <= SmallSteps) {
+        uint64_t& Before = AskedFor[size_t(H >> 40) % Seen];
+        const bool Again = Before == (H | 1);
+        Before = H | 1;
+        TAngles* Set = &Small[size_t(H >> 55) % (SmallSlots / Ways) * Ways];
+        for (size_t W = 0; W < Ways && !Found; ++W)
+            if (Holds(Set[W])) Found = &Set[W];
+        if (!Found && !Again) Found = &Once;
+    }
+    if (Found) {
+        // in its place, or asked for once
+    } else if (N <= SmallSteps) {
+        TAngles* Set = &Small[size_t(H >> 55) % (SmallSlots / Ways) * Ways];
+        Found = Set;
+        for (size_t W = 1; W < Ways; ++W)
+            if (Set[W].Used < Found->Used) Found = &Set[W];
+    } else {
+        Found = &Large[size_t(H >> 58) % LargeSlots];
+    }
+    TAngles& A = *Found;
+    A.Used = ++Asked;
+    if (!Holds(A)) {
         A.Span = Span;
         A.N = N;
         A.Cos.resize(size_t(N) + 1);

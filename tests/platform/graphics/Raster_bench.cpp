@@ -1,11 +1,13 @@
 // The raster driver's speed against QPainter on a QImage of the same size, the same work in the same
 // run: on a 2000x1500 image, 100k LineTo, 100k FillRect 16x12, 1k BitBlt SRCCOPY 256x256, 10k TextOut
 // and 100k R2_XORPEN lines; 1k ellipses 8e8 pixels tall across a 64x64 image; and a page-long diagonal
-// line on an A4 page at 600 dpi (time and the peak memory the call adds). Each side keeps its best of the iterations (the machine is shared); each run
+// line on an A4 page at 600 dpi (time and the peak memory the call adds); the thin curve walk alone on
+// the paint benchmark's ellipses and arcs. Each side keeps its best of the iterations (the machine is shared); each run
 // prints both times and their ratio.
 #include "../windows/BenchApp.h"
 
 #include "platform/graphics/Gdi.h"
+#include "platform/graphics/Raster.h"
 
 #include <QFont>
 #include <QImage>
@@ -178,6 +180,59 @@ void BM_RasterHugeEllipse(benchmark::State& State) {
     Report(State, "1k ellipses 8e8 tall across 64x64", Layer, Base);
 }
 BENCHMARK(BM_RasterHugeEllipse)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The thin curve walk alone (pixels from samples, no stores) on 3,000 ellipses and 3,000 quarter arcs of
+// the paint benchmark's sizes (4 to 63 pixels a side, arcs of twice that): each curve sampled and walked
+// as a paint does (the samples fresh in the cache), against sampling alone; the difference is the walk.
+void BM_RasterCurveChain(benchmark::State& State) {
+    constexpr double Pi = 3.14159265358979323846;
+    struct TCurve {
+        QPointF C;
+        double RX, RY, T0, T1;
+        bool Closed;
+    };
+    TRandom R;
+    std::vector<TCurve> Curves;
+    for (int I = 0; I < 6000; ++I) {
+        const double X = 10 + R.Next(1840), Y = 10 + R.Next(1000), DX = 4 + R.Next(60), DY = 4 + R.Next(60);
+        if (I % 2 == 0)
+            Curves.push_back({QPointF(X + (DX - 1) / 2, Y + (DY - 1) / 2), (DX - 1) / 2, (DY - 1) / 2, 0, 2 * Pi, true});
+        else
+            Curves.push_back({QPointF(X, Y), DX - 0.5, DY - 0.5, 0, -Pi / 2, false});
+    }
+    double Both = 0, Sampling = 0;
+    size_t Samples = 0, Pixels = 0;
+    std::vector<QPointF> P;
+    std::vector<QPoint> Out;
+    for (auto _ : State) {
+        Samples = Pixels = 0;
+        Keep(Sampling, TimeMs([&] {
+            for (const TCurve& C : Curves) {
+                P.clear();
+                Raster::EllipseSamples(P, C.C, C.RX, C.RY, C.T0, C.T1);
+                Samples += P.size();
+            }
+        }));
+        Keep(Both, TimeMs([&] {
+            for (const TCurve& C : Curves) {
+                P.clear();
+                Raster::EllipseSamples(P, C.C, C.RX, C.RY, C.T0, C.T1);
+                if (C.Closed) P.pop_back();
+                Out.clear();
+                Raster::CurveChain(Out, P, C.Closed);
+                Pixels += Out.size();
+            }
+        }));
+    }
+    const double Walk = Both - Sampling;
+    State.counters["walk_ms"] = Walk;
+    State.counters["sampling_ms"] = Sampling;
+    State.counters["ns_per_sample"] = Walk * 1e6 / double(Samples);
+    State.counters["ns_per_pixel"] = Walk * 1e6 / double(Pixels);
+    std::printf("curve walk, 6,000 curves: walk %.3f ms, sampling %.3f ms, %zu samples, %zu pixels\n", Walk, Sampling,
+                Samples, Pixels);
+}
+BENCHMARK(BM_RasterCurveChain)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_RasterBitBlt(benchmark::State& State) {
     EnsureBenchApp();
