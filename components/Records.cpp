@@ -12,6 +12,7 @@
 IMPLEMENT_CLASS(TCustomQVDBRecord, TComponent)
 
 TCustomQVDBRecord::~TCustomQVDBRecord() {
+    StoreLink(nullptr);
     while (!FConsumers.empty()) {
         TComponent* C = FConsumers.back();
         FConsumers.pop_back();
@@ -25,15 +26,24 @@ void TCustomQVDBRecord::Notification(TComponent* AComponent, TOperation Operatio
     if (Operation == opRemove) std::erase(FConsumers, AComponent);
 }
 
+void TCustomQVDBRecord::StoreLink(TObject* Object) {
+    MoveLink(this, FLinkObject, Object);
+    FLinkObject = Object;
+}
+
+void TCustomQVDBRecord::LinkedObjectFreed(TObject* Object) {
+    if (FLinkObject == Object) FLinkObject = nullptr;
+}
+
 void TCustomQVDBRecord::SetLinkObject(TObject* Object) {
     if (Object == FLinkObject) return;
-    FLinkObject = Object;
+    StoreLink(Object);
     OnLinkObject(this);
     if (Object) UpdateControls();
 }
 
 void TCustomQVDBRecord::SetLinkObjectSilent(TObject* Object) {
-    FLinkObject = Object;
+    StoreLink(Object);
     OnLinkObject(this);
 }
 
@@ -190,12 +200,12 @@ void TCustomQVDBRecord::SaveToRegistry(const String& Path, Byte Store) {
 }
 
 void TCustomQVDBRecord::LoadObjectFromRegistry(TObject* Object, const String& Path, Byte Store) {
-    FLinkObject = Object;
+    StoreLink(Object);
     LoadFromRegistry(Path, Store);
 }
 
 void TCustomQVDBRecord::SaveObjectToRegistry(TObject* Object, const String& Path, Byte Store) {
-    FLinkObject = Object;
+    StoreLink(Object);
     SaveToRegistry(Path, Store);
 }
 

@@ -19,7 +19,9 @@
 class TCustomQVDBRecord;
 using TQVDBRecordNotifyEvent = TEvent<void(TCustomQVDBRecord* Sender)>;
 
-class TCustomQVDBRecord : public TComponent {
+// The linked object is held as a link (TLinkHolder): freed by its owner while linked, it is linked no
+// more (nothing is refreshed or fired then), so a shared record never reads an object that went.
+class TCustomQVDBRecord : public TComponent, public TLinkHolder {
     DECLARE_CLASS(TCustomQVDBRecord, TComponent)
 public:
     explicit TCustomQVDBRecord(TComponent* AOwner) : TComponent(AOwner) {}
@@ -79,8 +81,12 @@ public:
 
     TQVDBRecordNotifyEvent OnLinkObject;
 
+    void LinkedObjectFreed(TObject* Object) override;
+
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // Every change of FLinkObject goes through here (the link registered).
+    void StoreLink(TObject* Object);
     TObject* FLinkObject = nullptr;
 
 private:

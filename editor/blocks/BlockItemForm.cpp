@@ -637,9 +637,11 @@ void TF_CatPictureItem::oxP_PropertiesResize(TObject*) {
     L_AvaiableBlocks->SetTop(Top);
     Top += L_AvaiableBlocks->Height() + 3;
     CB_SelAvaiableBlocksTyp->SetTop(Top);
-    // Under the combo as high as it stands (a combo's height follows its font), not where the form put it.
-    LB_Blocks->SetTop(Top + CB_SelAvaiableBlocksTyp->Height() + 3);
-    LB_Blocks->SetHeight(std::max(Integer(0), oxP_Properties->Height() - LB_Blocks->Top() - 4));
+    // Under the combo as high as it stands (a combo's height follows its font), not where the form put it;
+    // moved and sized at once: moved first at its old height, it reached below the pane, whose scroll
+    // bar then came and laid the pane out again for the narrower width.
+    const Integer ListTop = Top + CB_SelAvaiableBlocksTyp->Height() + 3;
+    LB_Blocks->SetBounds(LB_Blocks->Left(), ListTop, LB_Blocks->Width(), std::max(Integer(0), oxP_Properties->Height() - ListTop - 4));
 }
 
 void TF_CatPictureItem::ScaleBlock(Integer Percent) {

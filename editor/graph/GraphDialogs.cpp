@@ -42,10 +42,7 @@ void RegisterGraphDialogs() {
     // The object tables' cell buttons open these dialogs.
     SelectFontNameDialog() = [](String& Name, bool OfferLayerEntry) { return SelectFontName(nullptr, OfferLayerEntry, Name); };
     RefPointsOptionsDialog() = [](Integer& Options) {
-        TQVIntegerField0* F = PointsOptionsField();
-        if (!F || !EditPointsOptions(nullptr)) return false;
-        Options = F->GetAsInteger();
-        return true;
+        return PointsOptionsField() && EditPointsOptions(nullptr, &Options);
     };
     PictureScaleDialog() = [](TGraphObject* Clone) {
         auto* P = dynamic_cast<TPictureObject*>(Clone);

@@ -50,11 +50,12 @@ void TF_RefPointsOptions::FormClose(TObject*, TCloseAction&) {
     SaveFormPosition(this, 1);
 }
 
-bool EditPointsOptions(TComponent* Owner) {
+bool EditPointsOptions(TComponent* Owner, Integer* Chosen) {
     auto* F = Create<TF_RefPointsOptions>(Owner);
     bool Ok = false;
     try {
         Ok = F->ShowModal() == mrOk;
+        if (Ok && Chosen) *Chosen = Integer(uint32_t(F->DB_CheckBoxGroup->GetChecked()));
     } catch (...) {
         FreeObject(F);
         throw;

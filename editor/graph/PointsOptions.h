@@ -26,5 +26,6 @@ public:
 
 // DM_Graph's options field (nil without the module or the field).
 TQVIntegerField0* PointsOptionsField();
-// Runs the options dialog over the options field; True on OK.
-bool EditPointsOptions(TComponent* Owner);
+// Runs the options dialog over the options field; True on OK, with the boxes checked then in Chosen
+// (also when the field's record links no point, whose field then reads and writes nothing).
+bool EditPointsOptions(TComponent* Owner, Integer* Chosen = nullptr);

@@ -4,11 +4,67 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <atomic>
 #include <unordered_map>
+#include <vector>
 
 TClass TObject::StaticClass() {
     static TMetaClass* M = new TMetaClass("TObject", nullptr);
     return M;
+}
+
+namespace {
+// The links holders registered: few at a time (one per record), so a flat list. Never freed: objects
+// with static storage are destroyed after any static of this file could be.
+struct TLinks {
+    std::mutex Lock;
+    std::vector<std::pair<const TObject*, TLinkHolder*>> Items;
+};
+TLinks& Links() {
+    static TLinks* L = new TLinks;
+    return *L;
+}
+// The number of links: every object asks the list when it goes, but only while it holds any.
+std::atomic<std::size_t> LinkCount{0};
+}  // namespace
+
+void MoveLink(TLinkHolder* Holder, const TObject* Old, const TObject* New) {
+    if (Old == New || !Holder) return;
+    TLinks& L = Links();
+    std::lock_guard<std::mutex> G(L.Lock);
+    auto It = Old ? std::find(L.Items.begin(), L.Items.end(), std::pair{Old, Holder}) : L.Items.end();
+    if (It != L.Items.end()) {
+        if (New) {
+            It->first = New;
+            return;
+        }
+        *It = L.Items.back();
+        L.Items.pop_back();
+    } else if (New) {
+        L.Items.emplace_back(New, Holder);
+    }
+    LinkCount.store(L.Items.size(), std::memory_order_relaxed);
+}
+
+TObject::~TObject() {
+    if (LinkCount.load(std::memory_order_relaxed) == 0) return;
+    std::vector<TLinkHolder*> Holders;
+    {
+        TLinks& L = Links();
+        std::lock_guard<std::mutex> G(L.Lock);
+        for (std::size_t I = 0; I < L.Items.size();)
+            if (L.Items[I].first == this) {
+                Holders.push_back(L.Items[I].second);
+                L.Items[I] = L.Items.back();
+                L.Items.pop_back();
+            } else {
+                ++I;
+            }
+        LinkCount.store(L.Items.size(), std::memory_order_relaxed);
+    }
+    // Told outside the lock: a holder may move its other links meanwhile.
+    for (TLinkHolder* H : Holders) H->LinkedObjectFreed(this);
 }
 
 TObject* TMetaClass::NewInstance() const {

@@ -64,7 +64,8 @@ private:
 class TObject {
 public:
     TObject() = default;
-    virtual ~TObject() = default;
+    // Tells the holders of links to this object (TLinkHolder) that it goes.
+    virtual ~TObject();
     TObject(const TObject&) = delete;
     TObject& operator=(const TObject&) = delete;
 
@@ -90,6 +91,22 @@ public:
         throw EInvalidCast(QStringLiteral("Invalid class typecast"));
     }
 };
+
+// Something that keeps a pointer to an object it neither owns nor outlives (a record's linked object,
+// whose owner may free it at any time): it registers the pointer with MoveLink, and when the object is
+// freed it is told, before the memory goes, so that it lets go instead of reading a freed object later.
+class TLinkHolder {
+public:
+    // Object, linked by this holder, is being freed (its destructors are running): forget the pointer and
+    // read nothing through it. The link is already unregistered.
+    virtual void LinkedObjectFreed(TObject* Object) = 0;
+
+protected:
+    ~TLinkHolder() = default;
+};
+// Holder's link goes from Old to New (either may be nil): from now on the freeing of New is told to
+// Holder, that of Old no more. A holder unregisters its link (New nil) before it goes itself.
+void MoveLink(TLinkHolder* Holder, const TObject* Old, const TObject* New);
 
 // Frees an object the way the class library's Free does: BeforeDestruction, then delete. Null is allowed.
 // Components should be freed this way (or by their owner), so that their notifications go out while

@@ -346,10 +346,19 @@ void TCustomForm::DefocusControl(TControl* Control, bool Removing) {
         return W && W->ContainsControl(C);
     };
     const bool HadFocus = Inside(FFocusedControl);
-    if (Inside(FActiveControl)) FActiveControl = nullptr;
+    const bool WasActive = Inside(FActiveControl);
+    if (WasActive) FActiveControl = nullptr;
     if (HadFocus) FFocusedControl = nullptr;
     if (Screen && Inside(Screen->ActiveControl())) Screen->SetActiveControl(nullptr);
     if (HadFocus && !Removing && FHandle && FActive) ::SetFocus(FHandle);
+    // A control that goes while another window has the focus (a table's cell editor closed as a modal
+    // dialog took the focus): the form's focus comes back to the control it sat in when the form is
+    // active again, not to the form itself, where keys reach no control.
+    if (WasActive && Removing && !FActive)
+        if (TWinControl* P = Control->Parent(); P && P != this && ContainsControl(P)) {
+            FActiveControl = P;
+            P->FreeNotification(this);
+        }
 }
 
 void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {

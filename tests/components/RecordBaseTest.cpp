@@ -1,5 +1,5 @@
 // The record on its own, with a minimal field kind made here: stream matching by name, skipping,
-// truncation, attaching, consumers and comparisons.
+// truncation, attaching, consumers, comparisons and links to objects that are freed.
 #include "components/NumericFields.h"
 #include "components/Records.h"
 
@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 // A field holding a text, saved as tag 1.
@@ -265,4 +267,71 @@ TEST(RecordBase, AFloatThatIsNoNumberIsDamagedData) {
     auto* I = new TDataIntegerField(&Owner);
     I->SetAsFloat(std::nan(""));
     EXPECT_EQ(I->Value(), EmptyInt);
+}
+
+// A record's link does not outlive the object: freed by whoever owns it, the object is linked by no record
+// any more, however it was linked, and without a fired OnLinkObject (the object is half gone); a record
+// that links another object keeps it; a record freed before the object it linked is not told.
+TEST(RecordBase, AnObjectFreedWhileLinkedIsLinkedByNoRecord) {
+    TComponent A(nullptr), B(nullptr);
+    A.SetName(QStringLiteral("a"));
+    B.SetName(QStringLiteral("b"));
+    using TLink = std::function<void(TQVDBRecord* R, TQVDBRecordsGroup* G, TObject* O)>;
+    const std::pair<const char*, TLink> Ways[] = {
+        {"SetLinkObject", [](TQVDBRecord* R, TQVDBRecordsGroup*, TObject* O) { R->SetLinkObject(O); }},
+        {"SetLinkObjectSilent", [](TQVDBRecord* R, TQVDBRecordsGroup*, TObject* O) { R->SetLinkObjectSilent(O); }},
+        {"a group", [](TQVDBRecord*, TQVDBRecordsGroup* G, TObject* O) { G->SetLinkObject(O); }},
+        {"SaveObjectToRegistry", [](TQVDBRecord* R, TQVDBRecordsGroup*, TObject* O) { R->SaveObjectToRegistry(O, String(), 0); }},
+        // Given back after a comparison of two other objects.
+        {"CompareObjects", [&](TQVDBRecord* R, TQVDBRecordsGroup*, TObject* O) {
+             R->SetLinkObjectSilent(O);
+             R->CompareObjects(&A, &B, 0);
+         }},
+        // Linked first to an object that stays, then to this one.
+        {"a second link", [](TQVDBRecord* R, TQVDBRecordsGroup*, TObject* O) {
+             R->SetLinkObject(R->Owner());
+             R->SetLinkObject(O);
+         }},
+    };
+    for (const auto& [Way, Link] : Ways)
+        for (const bool Component : {false, true}) {
+            SCOPED_TRACE(std::string(Way) + (Component ? ", a component" : ", an object"));
+            TComponent Owner(nullptr);
+            auto* R = new TQVDBRecord(&Owner);
+            auto* Other = new TQVDBRecord(&Owner);
+            auto* G = new TQVDBRecordsGroup(&Owner);
+            G->AddRecord(R);
+            auto* F = AddField(R, "T");
+            F->OnGetText = [](TObject*, String& Text, bool, bool&) { Text = QStringLiteral("t"); };
+            F->SetStoreEnabled(false);
+            TObject* O = Component ? static_cast<TObject*>(new TComponent(nullptr)) : new TObject;
+            Link(R, G, O);
+            ASSERT_EQ(R->LinkObject(), O);
+            Other->SetLinkObject(&A);
+            int Fired = 0;
+            R->OnLinkObject = [&](TCustomQVDBRecord*) { ++Fired; };
+            FreeObject(O);
+            EXPECT_EQ(R->LinkObject(), nullptr);
+            EXPECT_EQ(Fired, 0);
+            EXPECT_EQ(Other->LinkObject(), &A);
+            // Linked again, the record follows the new object alone.
+            auto* Next = new TComponent(nullptr);
+            R->SetLinkObject(Next);
+            EXPECT_EQ(R->LinkObject(), Next);
+            FreeObject(Next);
+            EXPECT_EQ(R->LinkObject(), nullptr);
+        }
+    // Two records linking one object both let go; one freed first is not told.
+    TComponent Owner(nullptr);
+    auto* R1 = new TQVDBRecord(&Owner);
+    auto* R2 = new TQVDBRecord(&Owner);
+    auto* O = new TComponent(nullptr);
+    R1->SetLinkObject(O);
+    R2->SetLinkObject(O);
+    auto* Gone = new TQVDBRecord(&Owner);
+    Gone->SetLinkObject(O);
+    delete Gone;
+    FreeObject(O);
+    EXPECT_EQ(R1->LinkObject(), nullptr);
+    EXPECT_EQ(R2->LinkObject(), nullptr);
 }

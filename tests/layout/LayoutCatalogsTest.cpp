@@ -46,6 +46,11 @@
 #include "platform/windows/WinApi.h"
 #include "tables/TabView.h"
 #include "toolbars/BarItems.h"
+#include "toolbars/BarManager.h"
+#include "toolbars/BarRegistry.h"
+#include "toolbars/CustomizeForm.h"
+#include "editor/graph/GraphTablesFrame.h"
+#include "components/TabSets.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +241,23 @@ const std::vector<TFollowUp>& FollowUps() {
                  Application->ProcessMessages();
                  if (!P->CurrentBlock || P->CurrentBlock->GetSymbol() != QLatin1String(Symbol)) continue;
                  CurrentCheck->CheckPages(F, WindowName(F) + QStringLiteral(", block ") + QLatin1String(Symbol));
+                 // Find and replace in each object table, filled as a rubber band round the drawing fills them
+                 // (they list the selection).
+                 if (auto* G = dynamic_cast<TF_GraphTables*>(P->TablesFrame)) {
+                     const TRect E = P->CurrentBlock->Picture->GetExtents(false);
+                     P->CurrentBlock->Picture->SelectInRect(E.Left - 10, E.Top - 10, E.Right + 10, E.Bottom + 10);
+                     Application->ProcessMessages();
+                     for (Integer Tab = 0; Tab < G->TabSet->Tabs()->Count(); ++Tab) {
+                         G->TabSet->SetTabIndex(Tab);
+                         Application->ProcessMessages();
+                         if (G->T_Data->GetRowCount() == 0) continue;
+                         CtrlKey(G->T_Data, 'F');
+                         CtrlKey(G->T_Data, 'H');
+                     }
+                     G->TabSet->SetTabIndex(0);
+                     P->CurrentBlock->Picture->DeselectAll();
+                     Application->ProcessMessages();
+                 }
                  ClickButton(P, "Btn_Rename");
                  ClickButton(P, "Sbtn_ScaleBlock");
                  std::vector<Byte> Kinds;
@@ -247,6 +269,17 @@ const std::vector<TFollowUp>& FollowUps() {
                              Application->ProcessMessages();
                          }
              }
+         }},
+        // The text editor's bar customized ("Customize..." of its customizing popup): the customizing dialog.
+        {"TF_TextEditor",
+         [](TCustomForm* F) {
+             TBarManager* M = GetBarManagerByForm(F);
+             if (!M || !M->CanCustomize() || !CurrentCheck) return;
+             M->SetCustomizing(true);
+             Application->ProcessMessages();
+             if (TBarCustomizingForm* D = BarCustomizingForm()) CurrentCheck->CheckPages(D, WindowName(D));
+             M->SetCustomizing(false);
+             Application->ProcessMessages();
          }},
         // The catalogue manager's characteristics and producer information of its first available item,
         // chosen by a click on its row.
@@ -426,7 +459,8 @@ TEST_F(LayoutPictures, ThePicturePropertiesAndWhatTheyOpen) {
 
 // The system blocks' catalogue edited as the product edits it: the block item editor with its drawing
 // frame, toolbar and object tables, for a block of texts and a block of lines, and what it opens (the
-// tables' find, replace, format, sort and print; rename, scaling, the text editor).
+// tables' find, replace, format, sort and print; rename, scaling, the text editor and the customizing
+// dialog of its bar).
 TEST_F(LayoutBlocks, TheBlockItemEditorAndWhatItOpens) {
     TSystemBlocks* Blocks = SystemBlocks();
     ASSERT_NE(Blocks, nullptr);
@@ -439,7 +473,7 @@ TEST_F(LayoutBlocks, TheBlockItemEditorAndWhatItOpens) {
     });
     EXPECT_TRUE(Check.Windows().contains(QStringLiteral("TF_RenameCatItem"))) << Check.Windows().join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(Check.Windows().contains(QStringLiteral("TF_TextEditor"))) << Check.Windows().join(QLatin1Char(' ')).toStdString();
-    for (const char* Window : {"TF_SortFormat"})
+    for (const char* Window : {"TF_SortFormat", "F_Search", "F_SearchReplace", "TBarCustomizingForm"})
         EXPECT_TRUE(Check.Windows().contains(QLatin1String(Window))) << Window << ": " << Check.Windows().join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(Check.Faults().isEmpty()) << Check.Faults().join(QLatin1Char('\n')).toStdString();
     std::cout << Check.Windows().join(QLatin1Char(' ')).toStdString() << std::endl;

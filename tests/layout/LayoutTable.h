@@ -24,6 +24,11 @@ inline std::vector<TIntendedLayout> IntendedLayout() {
         // button's top + 1, its last row under the button's top edge, as the bar and the button column
         // have always met (the frame's tests pin that geometry).
         {"", "Btn_Grid", TLayoutFault::Overlap, "the frame's scroll bar meets its top button on one row"},
+        // The customizing dialog's sections are headed by a caption over a line (a top-line bevel) that
+        // runs on to the page's edge: the caption covers the line's start.
+        {"Customize", "Bevel1", TLayoutFault::Overlap, "a section's line runs on from under its caption"},
+        {"Customize", "Bevel2", TLayoutFault::Overlap, "a section's line runs on from under its caption"},
+        {"Customize", "Bevel3", TLayoutFault::Overlap, "a section's line runs on from under its caption"},
         // The plot preview's sheet stands on its shadow, a panel one pixel up and left of it.
         {"Podgląd plotowania rysunku", "TPlotPrev0 \"\"", TLayoutFault::Overlap, "the sheet over its own shadow"},
     };

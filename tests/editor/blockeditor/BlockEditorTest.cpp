@@ -7,6 +7,7 @@
 #include "catalog/CatListBox.h"
 #include "catalog/DMActions.h"
 #include "catalog/DMSystem.h"
+#include "components/Groups.h"
 #include "components/LookUps.h"
 #include "components/Records.h"
 #include "components/Split.h"
@@ -26,7 +27,9 @@
 #include "editor/blocks/SystemBlocks.h"
 #include "editor/graph/DMGraph.h"
 #include "editor/graph/GraphDrawWnd.h"
+#include "editor/graph/GraphTables.h"
 #include "editor/graph/GraphTablesFrame.h"
+#include "editor/graph/PointsOptions.h"
 #include "editor/graph/LayerTableEditor.h"
 #include "editor/window/DrawWnd.h"
 #include "editor/window/EditorTools.h"
@@ -54,6 +57,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -678,3 +682,127 @@ TEST_F(BlockEditorTest, ACancelledEditLeavesEveryBlockOfTheCatalogueByteForByte)
 }
 
 }  // namespace
+
+namespace {
+// A block of the sample catalogue in the system blocks' edit dialog: the objects of the dialog's copy
+// chosen by a band round its drawing, the object table of Kind made current and painted (it links its
+// record to the rows it shows), then Leave run while the dialog is up; a dialog Leave did not close is
+// closed with "Anuluj".
+void EditChoosingObjects(TCat* Sys, const QString& Symbol, Integer Kind, const std::function<void(TF_CatEx*)>& Leave) {
+    bool Done = false;
+    SetModalHook([&](const TModalEvent& E) {
+        auto* Dlg = dynamic_cast<TF_CatEx*>(E.Form);
+        if (!Dlg || E.Phase != TModalPhase::Idle || Done) return;
+        auto* F = dynamic_cast<TF_CatPictureItem*>(Dlg->ItemForm());
+        auto* Tables = F ? dynamic_cast<TF_GraphTables*>(F->TablesFrame) : nullptr;
+        if (!Tables || !F->CurrentBlock || F->CurrentBlock->GetSymbol() != Symbol) return;
+        Done = true;
+        TVectPicture* P = F->CurrentBlock->Picture;
+        const TRect R = P->GetExtents(false);
+        P->SelectInRect(R.Left - 10, R.Top - 10, R.Right + 10, R.Bottom + 10);
+        BlockEditorHost()->SelectTableKind(Tables, Kind);
+        Tables->T_Data->Repaint();
+        Application->ProcessMessages();
+        Leave(Dlg);
+        if (Dlg->ModalResult() == mrNone) Dlg->Btn_Cancel->Click();
+    });
+    String Result;
+    Sys->Edit(Symbol, true, Result);
+    SetModalHook({});
+    EXPECT_TRUE(Done);
+}
+
+// The reference points' options opened from the object tables' cell button, the product's way: Shown
+// tells whether the dialog came, with which boxes checked; the second box checked and "OK" pressed, the
+// options the button hands back.
+struct TPointsOptions {
+    bool Shown = false;
+    uint64_t Checked = 0;
+    bool Ok = false;
+    Integer Options = 0;
+};
+TPointsOptions OpenPointsOptions() {
+    TPointsOptions Out;
+    const TModalHook Outer = GetModalHook();
+    SetModalHook([&](const TModalEvent& E) {
+        auto* D = dynamic_cast<TF_RefPointsOptions*>(E.Form);
+        if (!D) {
+            if (Outer) Outer(E);
+            return;
+        }
+        if (E.Phase == TModalPhase::Opened) {
+            Out.Shown = true;
+            Out.Checked = D->DB_CheckBoxGroup->GetChecked();
+        } else {
+            D->DB_CheckBoxGroup->SetChecked(1 << 1);
+            D->Btn_Ok->Click();
+        }
+    });
+    Out.Ok = RefPointsOptionsDialog()(Out.Options);
+    SetModalHook(Outer);
+    return Out;
+}
+}  // namespace
+
+// The object tables' records are the editor module's, shared by every drawing: a record linked to an
+// object of the dialog's copy of a block lets go of it when the copy goes, by each way the dialog frees
+// its copy (the current item kept with "OK", dropped with "X", another block chosen in the list, the
+// dialog closed with "Anuluj"); the reference points' options, opened afterwards over no point, show no
+// box checked and hand back the boxes checked.
+TEST_F(BlockEditorTest, TheObjectTablesRecordsLetGoOfTheObjectsOfACopyThatGoes) {
+    QTemporaryDir Dir;
+    QProcess Make;
+    Make.start(QStringLiteral("python3"), {SourcePath("/tools/make_sample_catalogs.py"), Dir.path()});
+    ASSERT_TRUE(Make.waitForFinished(60000) && Make.exitCode() == 0) << Make.readAllStandardError().toStdString();
+    TSystemBlocks* Blocks = SystemBlocks();
+    ASSERT_NE(Blocks, nullptr);
+    Blocks->Load(Dir.path() + QLatin1Char('/'));
+    TCat* Sys = Blocks->Cat_SystemBlocks;
+    struct TTable {
+        const char* Name;
+        Integer Kind;
+        TQVDBRecord* Record;
+        const char* Symbol;  // a block with objects of that table
+    } Tables[] = {{"texts", 1, Graph->R_TextItem, "GP_RES"},
+                  {"graphics", 2, Graph->R_GraphItem, "ZAW_KUL"},
+                  {"reference points", 3, Graph->R_RefPoint, "ZAW_KUL"}};
+    const std::pair<const char*, std::function<void(TF_CatEx*)>> Ways[] = {
+        {"OK", [](TF_CatEx* D) { D->SB_Ok->Click(); }},
+        {"X", [](TF_CatEx* D) { D->SB_Cancel->Click(); }},
+        {"another block", [](TF_CatEx* D) {
+             TEditCatListBox* L = D->LB_Items;
+             const Integer Row = L->ItemIndex() > 0 ? L->ItemIndex() - 1 : L->ItemIndex() + 1;
+             L->SetTopIndex(Row);
+             InputClick(L->Handle(), TPoint(5, L->ItemRect(Row).Top + 4));
+             Application->ProcessMessages();
+             EXPECT_EQ(L->ItemIndex(), Row);
+         }},
+        {"Anuluj", [](TF_CatEx* D) { D->Btn_Cancel->Click(); }}};
+    for (const TTable& T : Tables)
+        for (const auto& [Way, Leave] : Ways) {
+            SCOPED_TRACE(std::string(T.Name) + ", " + Way);
+            TObject* Linked = nullptr;
+            bool OfTheCopy = false, Let = false;
+            TPointsOptions Options;
+            EditChoosingObjects(Sys, QString::fromLatin1(T.Symbol), T.Kind, [&](TF_CatEx* D) {
+                auto* F = dynamic_cast<TF_CatPictureItem*>(D->ItemForm());
+                Linked = T.Record->LinkObject();
+                auto* O = dynamic_cast<TGraphObject*>(Linked);
+                OfTheCopy = O && F && O->GetPicture() == F->CurrentBlock->Picture;
+                Leave(D);
+                if (D->ModalResult() != mrNone) return;
+                Let = T.Record->LinkObject() == nullptr;
+                Options = OpenPointsOptions();
+            });
+            EXPECT_TRUE(OfTheCopy) << Linked;
+            if (std::string(Way) == "Anuluj") {
+                Let = T.Record->LinkObject() == nullptr;
+                Options = OpenPointsOptions();
+            }
+            EXPECT_TRUE(Let);
+            EXPECT_TRUE(Options.Shown);
+            EXPECT_EQ(Options.Checked, 0u);
+            EXPECT_TRUE(Options.Ok);
+            EXPECT_EQ(Options.Options, 1 << 1);
+        }
+}

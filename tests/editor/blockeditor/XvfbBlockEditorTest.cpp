@@ -347,3 +347,42 @@ TEST(XvfbBlockEditor, ADimensionInATurnedBlockIsDrawnTurnedWithIt) {
 }
 
 }  // namespace
+
+// The object tables of the block editor in the catalogue's edit dialog, reached by real input: a
+// connection point placed with its tool, everything chosen by a rubber band, then in each table (texts,
+// graphics, reference points, chosen by a click on its tab) a click on the first cell, Ctrl+F and Ctrl+H
+// each open their form ("F_Search", "F_SearchReplace"), which Escape closes.
+TEST(XvfbBlockEditor, EachObjectTableOpensFindAndReplaceOnItsShortcuts) {
+    QTemporaryDir Dir;
+    ASSERT_TRUE(MakeSamples(Dir));
+    QByteArray Steps;
+    const TXvfbRun Run = RunEditor(
+        Dir, Dir.filePath(QStringLiteral("unused.sbl")),
+        [&](const TXvfbSession& S) {
+            auto Key = [&](const char* K) { return S.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QLatin1String(K)}); };
+            Steps += Click(S, OutputNumbers(*S.Output, "CONN")) && Click(S, OutputNumbers(*S.Output, "POINT")) ? "point " : "no point ";
+            Steps += S.WaitFor("ROWS 3 1", 20000) ? "listed " : "not listed ";
+            Steps += Click(S, OutputNumbers(*S.Output, "SELECT")) ? "select " : "no select ";
+            Steps += Drag(S, OutputNumbers(*S.Output, "BANDFROM"), OutputNumbers(*S.Output, "BANDTO")) ? "band " : "no band ";
+            for (const char* Tab : {"1", "2", "3"}) {
+                Steps += QByteArray(Tab) + (Click(S, OutputNumbers(*S.Output, QByteArray("TAB") + Tab)) ? ":tab " : ":no tab ");
+                Steps += S.WaitFor(QByteArray("ROWS ") + Tab + ' ', 20000) ? "shown " : "not shown ";
+                Steps += Click(S, OutputNumbers(*S.Output, "CELL")) ? "cell " : "no cell ";
+                for (const auto& [Shortcut, Form] : {std::pair{"ctrl+f", "F_Search"}, std::pair{"ctrl+h", "F_SearchReplace"}}) {
+                    const bool Shown = Key(Shortcut) && S.WaitFor(QByteArray("SHOWN ") + Form + '\n', 10000);
+                    Steps += QByteArray(Form) + (Shown ? " " : " missing ");
+                    if (Shown) Steps += Key("Escape") && S.WaitFor(QByteArray("GONE ") + Form + '\n', 20000) ? "closed " : "open ";
+                }
+            }
+        },
+        QStringLiteral("tables"));
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    EXPECT_EQ(Steps.toStdString(), "point listed select band "
+                     "1:tab shown cell F_Search closed F_SearchReplace closed "
+                     "2:tab shown cell F_Search closed F_SearchReplace closed "
+                     "3:tab shown cell F_Search closed F_SearchReplace closed ")
+        << Run.Output.toStdString();
+    EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
+}

@@ -9,7 +9,8 @@
 // With ARD_BLOCKS_MODE=catalogue the block is opened in the catalogue's edit dialog instead
 // (RunCatalogueEdit), with ARD_BLOCKS_MODE=view viewed after an edit session (RunViewAfterEdit), with
 // ARD_BLOCKS_MODE=flags a predefined block is edited three times (RunFlagsEdit), with
-// ARD_BLOCKS_MODE=dimension a block holding a turned block with a dimension is opened (RunTurnedDimension).
+// ARD_BLOCKS_MODE=dimension a block holding a turned block with a dimension is opened (RunTurnedDimension),
+// with ARD_BLOCKS_MODE=tables the object tables are reached in the catalogue's edit dialog (RunTables).
 #include "catalog/Cat.h"
 #include "catalog/CatDlgEx.h"
 #include "catalog/CatListBox.h"
@@ -18,6 +19,9 @@
 #include "components/DBControls.h"
 #include "components/PullDowns.h"
 #include "editor/graph/DMGraph.h"
+#include "editor/graph/GraphTablesFrame.h"
+#include "components/TabSets.h"
+#include "tables/TabView.h"
 #include "editor/graph/GraphInit.h"
 #include "objects/tools/Settings.h"
 #include "platform/system/Registry.h"
@@ -304,6 +308,74 @@ int RunTurnedDimension(TSystemBlocks* Blocks) {
     });
     return RunDemoUntilQuit();
 }
+// The object tables of the block "GP_RES" (texts and lines) in the catalogue's edit dialog, the product's
+// way. Once shown it prints, on the screen: "CONN x y" and "SELECT x y" (the toolbar's connection-point
+// and selection tools), "POINT x y" (world (0, -20) in the drawing window, clear of the block's objects),
+// "BANDFROM x y" and "BANDTO x y" (near the drawing window's corners), "TABn x y"
+// (the tables' tabs, 1 texts, 2 graphics, 3 reference points) and "CELL x y" (the first column of the
+// first row), then READY; then "ROWS kind n" whenever the shown table or its row count changes, "SHOWN
+// name" when a form opens over the dialog and "GONE name" when it has closed, "FOCUS name:class" when the
+// focus moves, and the drawing window's "MOUSE" reports.
+int RunTables(TSystemBlocks* Blocks) {
+    SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR Id, DWORD) {
+        auto [D, F] = ShownEditor();
+        auto* G = F ? dynamic_cast<TF_GraphTables*>(F->TablesFrame) : nullptr;
+        if (!G || !G->Showing()) return;
+        KillTimer(nullptr, Id);
+        Application->ProcessMessages();
+        PrintItem("CONN", F->SB_ConnectionPoint);
+        PrintItem("SELECT", F->M_DrawSelect);
+        const TPoint Point = F->DrawWnd->WorldToScreen(TPoint(0, -20));
+        std::printf("POINT %d %d\n", Point.X, Point.Y);
+        // The band from corner to corner of the drawing window, begun on its background.
+        const TPoint W0 = F->DrawWnd->ClientToScreen(TPoint(3, 3)),
+                     W1 = F->DrawWnd->ClientToScreen(TPoint(F->DrawWnd->ClientWidth() - 4, F->DrawWnd->ClientHeight() - 4));
+        std::printf("BANDFROM %d %d\nBANDTO %d %d\n", W0.X, W0.Y, W1.X, W1.Y);
+        for (Integer I = 0; I < G->TabSet->Tabs()->Count(); ++I) {
+            const TRect R = G->TabSet->TabRect(I);
+            const TPoint P = G->TabSet->ClientToScreen(TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2));
+            std::printf("TAB%d %d %d\n", int(I + 1), P.X, P.Y);
+        }
+        const TRect C = G->T_Data->CellRect(0, 0, 0, 0);
+        const TPoint P = G->T_Data->ClientToScreen(TPoint(C.Left + std::min(8, C.Width() / 2), (C.Top + C.Bottom) / 2));
+        std::printf("CELL %d %d\n", P.X, P.Y);
+        std::printf("READY\n");
+        std::fflush(stdout);
+    });
+    SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
+        static QByteArray LastRows;
+        static QStringList LastForms;
+        auto [D, F] = ShownEditor();
+        auto* G = F ? dynamic_cast<TF_GraphTables*>(F->TablesFrame) : nullptr;
+        if (G && G->T_Data->TabData()) {
+            const QByteArray Rows = "ROWS " + QByteArray::number(G->CurrentKind()) + ' ' + QByteArray::number(G->T_Data->GetRowCount());
+            if (Rows != LastRows) std::printf("%s\n", Rows.constData());
+            LastRows = Rows;
+        }
+        QStringList Forms;
+        for (int I = 0; I < Screen->FormCount(); ++I)
+            if (TCustomForm* S = Screen->Forms(I); S->Visible() && !S->Parent() && !dynamic_cast<TF_CatEx*>(S)) Forms << S->Name();
+        for (const QString& N : Forms)
+            if (!LastForms.contains(N)) std::printf("SHOWN %s\n", qPrintable(N));
+        for (const QString& N : LastForms)
+            if (!Forms.contains(N)) std::printf("GONE %s\n", qPrintable(N));
+        LastForms = Forms;
+        static QString LastFocus;
+        TWinControl* Focus = TWinControl::FindControl(GetFocus());
+        const QString Now = Focus ? Focus->Name() + QLatin1Char(':') + Focus->ClassName() : QStringLiteral("-");
+        if (Now != LastFocus) std::printf("FOCUS %s\n", qPrintable(Now));
+        LastFocus = Now;
+        std::fflush(stdout);
+    });
+    WatchMouse([] { return ShownEditor().second ? ShownEditor().second->DrawWnd : nullptr; });
+    SetTimer(nullptr, 0, 100, [Blocks](HWND, UINT, UINT_PTR Id, DWORD) {
+        KillTimer(nullptr, Id);
+        String Result;
+        Blocks->Cat_SystemBlocks->Edit(QStringLiteral("GP_RES"), true, Result);
+        Application->Terminate();
+    });
+    return RunDemoUntilQuit();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -325,6 +397,7 @@ int main(int argc, char** argv) {
     if (qgetenv("ARD_BLOCKS_MODE") == "view") return RunViewAfterEdit(Blocks);
     if (qgetenv("ARD_BLOCKS_MODE") == "flags") return RunFlagsEdit(Blocks);
     if (qgetenv("ARD_BLOCKS_MODE") == "dimension") return RunTurnedDimension(Blocks);
+    if (qgetenv("ARD_BLOCKS_MODE") == "tables") return RunTables(Blocks);
     // The catalogue edits a copy of the item.
     TStreamableObject* CopyObj = nullptr;
     Original->CopyTo(CopyObj);
