@@ -37,18 +37,22 @@ void MoveLink(TLinkHolder* Holder, const TObject* Old, const TObject* New) {
     if (It != L.Items.end()) {
         if (New) {
             It->first = New;
-            return;
+        } else {
+            *It = L.Items.back();
+            L.Items.pop_back();
         }
-        *It = L.Items.back();
-        L.Items.pop_back();
+        // Old stays marked while another holder links it too.
+        Old->FLinked.store(std::any_of(L.Items.begin(), L.Items.end(), [&](const auto& I) { return I.first == Old; }),
+                           std::memory_order_relaxed);
     } else if (New) {
         L.Items.emplace_back(New, Holder);
     }
+    if (New) New->FLinked.store(true, std::memory_order_relaxed);
     LinkCount.store(L.Items.size(), std::memory_order_relaxed);
 }
 
 TObject::~TObject() {
-    if (LinkCount.load(std::memory_order_relaxed) == 0) return;
+    if (!FLinked.load(std::memory_order_relaxed) || LinkCount.load(std::memory_order_relaxed) == 0) return;
     std::vector<TLinkHolder*> Holders;
     {
         TLinks& L = Links();

@@ -6,6 +6,7 @@
 #include "Exceptions.h"
 #include "Once.h"
 #include "Types.h"
+#include <atomic>
 #include <initializer_list>
 #include <mutex>
 #include <type_traits>
@@ -61,6 +62,8 @@ private:
     TClass FParent;
 };
 
+class TLinkHolder;
+
 class TObject {
 public:
     TObject() = default;
@@ -90,6 +93,12 @@ public:
         if (auto* P = dynamic_cast<const T*>(this)) return P;
         throw EInvalidCast(QStringLiteral("Invalid class typecast"));
     }
+
+private:
+    friend void MoveLink(TLinkHolder*, const TObject*, const TObject*);
+    // Some holder links this object (MoveLink): only then does its destruction look for the holders,
+    // so that freeing a million drawing objects costs nothing while a record links something else.
+    mutable std::atomic<bool> FLinked{false};
 };
 
 // Something that keeps a pointer to an object it neither owns nor outlives (a record's linked object,

@@ -321,7 +321,8 @@ TEST(RecordBase, AnObjectFreedWhileLinkedIsLinkedByNoRecord) {
             FreeObject(Next);
             EXPECT_EQ(R->LinkObject(), nullptr);
         }
-    // Two records linking one object both let go; one freed first is not told.
+    // Two records linking one object both let go; one freed first is not told; one that links another
+    // object since is told of that one only.
     TComponent Owner(nullptr);
     auto* R1 = new TQVDBRecord(&Owner);
     auto* R2 = new TQVDBRecord(&Owner);
@@ -331,7 +332,12 @@ TEST(RecordBase, AnObjectFreedWhileLinkedIsLinkedByNoRecord) {
     auto* Gone = new TQVDBRecord(&Owner);
     Gone->SetLinkObject(O);
     delete Gone;
+    // One of them linking another object since: the first is still told to the other.
+    auto* P = new TComponent(nullptr);
+    R1->SetLinkObject(P);
     FreeObject(O);
-    EXPECT_EQ(R1->LinkObject(), nullptr);
+    EXPECT_EQ(R1->LinkObject(), P);
     EXPECT_EQ(R2->LinkObject(), nullptr);
+    FreeObject(P);
+    EXPECT_EQ(R1->LinkObject(), nullptr);
 }
