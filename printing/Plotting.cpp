@@ -530,8 +530,8 @@ void TCustomPicturePlotData::RunPlotLoop(const TPlotChoice& Choice, Integer Tota
     std::optional<TRunWindowsDisabled> Others;
     if (Application && ShowAbortDialog) {
         AbortDlg.reset(Create<TF_PlotAbort>(Application));
-        AbortDlg->PrinterName->SetCaption(D.PrinterName());
-        AbortDlg->Port->SetCaption(Choice.PlotToFile ? Choice.FileName : D.Port());
+        SetAbortLabelCaption(AbortDlg->PrinterName, D.PrinterName());
+        SetAbortLabelCaption(AbortDlg->Port, Choice.PlotToFile ? Choice.FileName : D.Port());
         AbortDialog = AbortDlg.get();
         AbortDlg->Show();
         Others.emplace(AbortDlg.get());

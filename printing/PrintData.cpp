@@ -205,8 +205,8 @@ void TPrintData::PrintWith(const TPrintChoice& Choice) {
     std::unique_ptr<TF_PrintAbort, TFreeObject> AbortDlg;
     if (Application && ShowAbortDialog) {
         AbortDlg.reset(Create<TF_PrintAbort>(Application));
-        AbortDlg->PrinterName->SetCaption(D.PrinterName());
-        AbortDlg->Port->SetCaption(Choice.PrintToFile ? Choice.FileName : D.Port());
+        SetAbortLabelCaption(AbortDlg->PrinterName, D.PrinterName());
+        SetAbortLabelCaption(AbortDlg->Port, Choice.PrintToFile ? Choice.FileName : D.Port());
         AbortDialog = AbortDlg.get();
     }
     struct TDialogBack {

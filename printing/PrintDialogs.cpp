@@ -19,6 +19,7 @@
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/core/StringTable.h"
+#include "platform/graphics/ScreenMeasure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -245,6 +246,18 @@ bool RunPrintDialog(TPrintData* Job, const String& Printer, TPrintChoice& Choice
 void TF_PrintAbort::AbortClick(TObject*) {
     Aborted = true;
     Close();
+}
+
+void SetAbortLabelCaption(TLabel* Label, const String& Text) {
+    QString Shown = Text;
+    {
+        const TScreenMeasure Measure;
+        SelectObject(Measure.Dc(), Label->Font()->Handle());
+        TRect R(0, 0, Label->Width(), 100);
+        DrawTextEx(Measure.Dc(), &Shown, &R, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT | DT_PATH_ELLIPSIS | DT_MODIFYSTRING);
+    }
+    Label->SetShowAccelChar(false);
+    Label->SetCaption(Shown);
 }
 
 TRunWindowsDisabled::TRunWindowsDisabled(TWinControl* Keep) {

@@ -96,6 +96,11 @@ public:
     void AbortClick(TObject* Sender);
 };
 
+// Shows a printer's name or a port (a file's name) in a label of the abort dialogs, which are as wide as
+// their window: what is wider than the label loses the folders in its middle ("..."), so that the start
+// and the file's own name show.
+void SetAbortLabelCaption(TLabel* Label, const String& Text);
+
 // The other windows of the application disabled while a print or plot run shows its abort dialog, so
 // that nothing closes a preview or frees a job while the run is in it; enabled again at the end.
 class TRunWindowsDisabled {

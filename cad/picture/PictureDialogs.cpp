@@ -63,6 +63,16 @@ void TF_PictureUnits::FormCreate(TObject*) {
     }
     CB_Units->SetLookUp(L);
     CB_Units->OnChange = [this](TObject* Sender) { CB_UnitsChange(Sender); };
+    // The prompt is one line in the dialog's font; where the font draws it wider than the resource's
+    // room, the dialog widens to hold it (its last word stood past the right edge) and the combo, the
+    // size and the last button keep to the right edge with it.
+    const Integer Extra = Label1->Left() + Label1->Width() + Label1->Left() - ClientWidth();
+    if (Extra > 0) {
+        SetClientWidth(ClientWidth() + Extra);
+        CB_Units->SetWidth(CB_Units->Width() + Extra);
+        L_Dim2->SetWidth(L_Dim2->Width() + Extra);
+        Btn_Help->SetLeft(Btn_Help->Left() + Extra);
+    }
     LoadFormPlacement(this, 1);
 }
 

@@ -412,6 +412,10 @@ void TF_CatPictureItem::FormCreate(TObject*) {
         Box->SetSetFieldDataAfterClick(true);
     }
     LB_Blocks->SetItemHeight(18);
+    // The boxes' first row as designed; the gap under the list belongs to the pane's contents, so that
+    // the bar shows just when they do not fit.
+    if (FBoxesTop < 0) FBoxesTop = CB_Predefinied->Top();
+    oxP_Properties->VertScrollBar()->SetMargin(ListGap);
     CB_SelAvaiableBlocksTyp->SetCatListBox(LB_Blocks);
     // The reference-point tools' glyphs, which their cursors are made of.
     const std::pair<TBarButton*, Byte> Points[] = {
@@ -565,6 +569,15 @@ Integer CheckBoxWidth(TControl* C) {
     DrawText(Measure.Dc(), C->Caption(), &R, DT_CALCRECT | DT_SINGLELINE);
     return 13 + 4 + R.Width();
 }
+
+// The width a button takes to show its caption whole: the text and the edges with the focus frame.
+Integer ButtonWidth(TControl* C) {
+    const TScreenMeasure Measure;
+    SelectObject(Measure.Dc(), C->Font()->Handle());
+    TRect R(0, 0, 0, 0);
+    DrawText(Measure.Dc(), C->Caption(), &R, DT_CALCRECT | DT_SINGLELINE);
+    return R.Width() + 8;
+}
 }  // namespace
 
 std::vector<TF_CatPictureItem::TCheckBoxPlace> TF_CatPictureItem::CheckBoxPlaces(Integer Width) const {
@@ -580,7 +593,7 @@ std::vector<TF_CatPictureItem::TCheckBoxPlace> TF_CatPictureItem::CheckBoxPlaces
             Halves = Halves && Boxes.back().second <= Half - 2;
         }
     std::vector<TCheckBoxPlace> Places;
-    Integer Top = CB_Predefinied->Top();
+    Integer Top = FBoxesTop >= 0 ? FBoxesTop : CB_Predefinied->Top();
     if (Halves) {
         for (const auto& [Left, Right] : Rows) {
             Places.push_back({Left, TRect(4, Top, 4 + Half - 2, Top + Left->Height())});
@@ -615,33 +628,73 @@ std::vector<TF_CatPictureItem::TCheckBoxPlace> TF_CatPictureItem::CheckBoxPlaces
 }
 
 void TF_CatPictureItem::oxP_PropertiesResize(TObject*) {
+    // Laid out for the client width without the vertical bar; when the contents then do not fit the
+    // pane's height, once more for the width the bar leaves. The layout follows the pane's size only,
+    // not whether the bar shows at the moment, so the resize a bar that comes or goes brings lays the
+    // pane out the same again and the bar settles at once (it was left with the boxes under it).
+    ToxScrollPane* Pane = oxP_Properties;
+    if (FBoxesTop < 0) FBoxesTop = CB_Predefinied->Top();
+    const bool BarShown = Pane->HandleAllocated() && (GetWindowLong(Pane->Handle(), GWL_STYLE) & WS_VSCROLL) != 0;
+    const Integer Bar = GetSystemMetrics(SM_CXVSCROLL);
+    const Integer Wide = Pane->ClientWidth() + (BarShown ? Bar : 0);
+    const Integer High = Pane->ClientHeight();
+    // The list keeps one whole row; with less room the pane scrolls.
+    const Integer MinList = LB_Blocks->ItemHeight() + (LB_Blocks->Height() - LB_Blocks->ClientHeight());
+    // The tops below the check boxes for a client width W, in the pane's content (unscrolled).
+    struct TTops {
+        std::vector<TCheckBoxPlace> Boxes;
+        Integer Buttons = 0, Label = 0, Combo = 0, List = 0;
+        bool Stacked = false;
+    };
+    auto Arrange = [&](Integer W) {
+        TTops T;
+        T.Boxes = CheckBoxPlaces(W);
+        Integer Top = FBoxesTop;
+        for (const TCheckBoxPlace& P : T.Boxes) Top = std::max(Top, P.Bounds.Top + 20);
+        T.Buttons = Top + 4;
+        // The two buttons share the width evenly while each caption fits its half, else one a line.
+        const Integer Half = std::max(Integer(40), (W - 8) / 2);
+        T.Stacked = std::max(ButtonWidth(Sbtn_ScaleBlock), ButtonWidth(Btn_Rename)) > Half - 2;
+        T.Label = T.Buttons + (T.Stacked ? Sbtn_ScaleBlock->Height() + 4 : 0) + Btn_Rename->Height() + 7;
+        T.Combo = T.Label + L_AvaiableBlocks->Height() + 3;
+        // Under the combo as high as it stands (a combo's height follows its font).
+        T.List = T.Combo + CB_SelAvaiableBlocksTyp->Height() + 3;
+        return T;
+    };
+    Integer W = Wide;
+    TTops T = Arrange(W);
+    if (T.List + MinList + ListGap > High) {
+        W = std::max(Integer(0), Wide - Bar);
+        T = Arrange(W);
+    }
+    const Integer Y = -Pane->VertScrollBar()->Position();
+    // The contents' extent is taken once, when all of them stand where they go.
+    Pane->DisableAlign();
     // The client width: a list wider than it would bring a horizontal bar that takes the list's last row.
-    const Integer W = oxP_Properties->ClientWidth();
     for (TControl* C : std::initializer_list<TControl*>{ED_Symbol, MB_Description, CB_BlockTyp, CB_DefaulLayerId})
         C->SetWidth(std::max(Integer(0), W - 8));
-    LB_Blocks->SetWidth(std::max(Integer(0), W - 6));
-    LB_Blocks->Invalidate();
-    CB_SelAvaiableBlocksTyp->SetWidth(LB_Blocks->Width());
     // The check boxes stand two on a row, so that every caption shows whole (CheckBoxPlaces); the two
     // buttons share the width evenly.
-    Integer Top = CB_Predefinied->Top();
-    for (const TCheckBoxPlace& P : CheckBoxPlaces(W)) {
-        P.Box->SetBoundsRect(P.Bounds);
-        Top = std::max(Top, P.Bounds.Top + 20);
+    for (const TCheckBoxPlace& P : T.Boxes) {
+        TRect R = P.Bounds;
+        OffsetRect(&R, 0, Y);
+        P.Box->SetBoundsRect(R);
     }
     const Integer Half = std::max(Integer(40), (W - 8) / 2);
-    Top += 4;
-    Sbtn_ScaleBlock->SetBounds(4, Top, Half - 2, Sbtn_ScaleBlock->Height());
-    Btn_Rename->SetBounds(4 + Half + 2, Top, Half - 2, Btn_Rename->Height());
-    Top += Btn_Rename->Height() + 7;
-    L_AvaiableBlocks->SetTop(Top);
-    Top += L_AvaiableBlocks->Height() + 3;
-    CB_SelAvaiableBlocksTyp->SetTop(Top);
-    // Under the combo as high as it stands (a combo's height follows its font), not where the form put it;
-    // moved and sized at once: moved first at its old height, it reached below the pane, whose scroll
-    // bar then came and laid the pane out again for the narrower width.
-    const Integer ListTop = Top + CB_SelAvaiableBlocksTyp->Height() + 3;
-    LB_Blocks->SetBounds(LB_Blocks->Left(), ListTop, LB_Blocks->Width(), std::max(Integer(0), oxP_Properties->Height() - ListTop - 4));
+    if (T.Stacked) {
+        Sbtn_ScaleBlock->SetBounds(4, T.Buttons + Y, std::max(Integer(0), W - 8), Sbtn_ScaleBlock->Height());
+        Btn_Rename->SetBounds(4, T.Buttons + Sbtn_ScaleBlock->Height() + 4 + Y, std::max(Integer(0), W - 8), Btn_Rename->Height());
+    } else {
+        Sbtn_ScaleBlock->SetBounds(4, T.Buttons + Y, Half - 2, Sbtn_ScaleBlock->Height());
+        Btn_Rename->SetBounds(4 + Half + 2, T.Buttons + Y, Half - 2, Btn_Rename->Height());
+    }
+    L_AvaiableBlocks->SetTop(T.Label + Y);
+    CB_SelAvaiableBlocksTyp->SetBounds(CB_SelAvaiableBlocksTyp->Left(), T.Combo + Y, std::max(Integer(0), W - 6),
+                                       CB_SelAvaiableBlocksTyp->Height());
+    // Moved and sized at once: moved first at its old height, it reached below the pane for a moment.
+    LB_Blocks->SetBounds(LB_Blocks->Left(), T.List + Y, std::max(Integer(0), W - 6), std::max(MinList, High - T.List - ListGap));
+    LB_Blocks->Invalidate();
+    Pane->EnableAlign();
 }
 
 void TF_CatPictureItem::ScaleBlock(Integer Percent) {

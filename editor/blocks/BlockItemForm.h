@@ -178,6 +178,10 @@ protected:
 private:
     // The fit waits for the window's first size when the form is shown before it has one.
     bool FZoomPending = false;
+    // The top of the check boxes' first row, as the form was made.
+    Integer FBoxesTop = -1;
+    // The room under the blocks' list.
+    static constexpr Integer ListGap = 4;
     void ZoomWhenSized();
     void FocusActiveDrawWnd();
     std::unique_ptr<ILayerCombo> FLayerCombo;

@@ -127,6 +127,7 @@ void TCustomForm::AfterConstruction() {
 }
 
 void TCustomForm::BeforeDestruction() {
+    if (FHandle && IsWindowVisible(FHandle)) NotifyFormShow(this, TFormShowPhase::Freeing);
     if (FCreated) {
         FCreated = false;
         DoDestroy();
@@ -286,12 +287,14 @@ void TCustomForm::SetVisible(bool Value) {
                             : FWindowState == wsMinimized ? SW_SHOWMINIMIZED
                                                           : SW_SHOWNORMAL);
     } else {
+        if (Shown) NotifyFormShow(this, TFormShowPhase::Hiding);
         DoHide();
         if (FHandle) ShowWindow(FHandle, SW_HIDE);
     }
     Perform(CM_VISIBLECHANGED, Value);
     // A form placed in a pane takes its aligned place once it shows, as any control does.
     if (FParent) RequestAlign();
+    if (Value) NotifyFormShow(this, TFormShowPhase::Shown);
 }
 
 void TCustomForm::SetFocus() {

@@ -316,7 +316,7 @@ LRESULT DefWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
             TPoint CO = W->IsChild() ? TPoint(W->Rect.Left + W->Client.Left, W->Rect.Top + W->Client.Top) : W->ClientOrigin();
             Win::Send(W, WM_MOVE, 0, PointToLParam(CO));
         }
-        if (P && !(P->flags & SWP_NOSIZE) && Win::Get(W)) {
+        if (P && (!(P->flags & SWP_NOSIZE) || !(P->flags & SWP_NOCLIENTSIZE)) && Win::Get(W)) {
             int Kind = W->Maximized ? SIZE_MAXIMIZED : W->Minimized ? SIZE_MINIMIZED : SIZE_RESTORED;
             Win::Send(W, WM_SIZE, WPARAM(Kind), MAKELPARAM(W->Client.Width(), W->Client.Height()));
         }

@@ -21,6 +21,22 @@ void NotifyModal(const TModalEvent& Event) {
     }
 }
 
+namespace {
+TFormShowHook& ShowHook() {
+    static TFormShowHook H;
+    return H;
+}
+}  // namespace
+
+void SetFormShowHook(TFormShowHook H) { ShowHook() = std::move(H); }
+
+void NotifyFormShow(TObject* Form, TFormShowPhase Phase) {
+    if (ShowHook()) {
+        TFormShowHook H = ShowHook();
+        H(Form, Phase);
+    }
+}
+
 void InitializePlatformWindows() {
     StartModule(
         "platform.windows",
@@ -46,6 +62,7 @@ void InitializePlatformWindows() {
             Win::FreeResourceHandles();
             ResetInputState();
             SetModalHook(nullptr);
+            SetFormShowHook(nullptr);
             SetWaitHandler(nullptr);
         });
 }
@@ -58,5 +75,6 @@ void ResetTestServices() {
     ResetSystemMetrics();
     SetWaitHandler(nullptr);
     SetModalHook(nullptr);
+    SetFormShowHook(nullptr);
     SetDoubleClickTime(500);
 }

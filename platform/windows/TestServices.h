@@ -90,9 +90,19 @@ const TModalHook& GetModalHook();
 // For the modal loops of the class library: reports an event to the hook (does nothing without one).
 void NotifyModal(const TModalEvent& Event);
 
+// ---- Forms shown ----
+// Runs when a form shows (Shown), and when a form that shows is about to be hidden (Hiding) or freed
+// (Freeing): for checks of the windows that show only while work runs (a modeless form shown and freed
+// inside one call of the program).
+enum class TFormShowPhase { Shown, Hiding, Freeing };
+using TFormShowHook = std::function<void(class TObject* Form, TFormShowPhase Phase)>;
+void SetFormShowHook(TFormShowHook Hook);
+// For the class library's forms: reports a form shown, hidden or freed to the hook (nothing without one).
+void NotifyFormShow(TObject* Form, TFormShowPhase Phase);
+
 // Puts every service above back to its default for the next test: the manual clock at 0, no held keys or
 // buttons, no queued input or messages, no thread timers, the default screen and metrics, no wait
-// handler and no modal hook.
+// handler, no modal hook and no form show hook.
 void ResetTestServices();
 // The Qt widget that shows a window, for tests of input translation; nullptr without a QApplication and
 // for a top-level window that has not yet been on a monitor (and for its children).

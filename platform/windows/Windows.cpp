@@ -549,6 +549,9 @@ BOOL SetWindowPos(HWND Wnd, HWND InsertAfter, int X, int Y, int CX, int CY, UINT
     Done.flags = Flags & ~(SWP_NOMOVE | SWP_NOSIZE);
     if (!Moved) Done.flags |= SWP_NOMOVE;
     if (!Sized) Done.flags |= SWP_NOSIZE;
+    // A frame change (a scroll bar that comes or goes) can change the client area without a new size:
+    // the window hears of it by WM_SIZE all the same.
+    if (W->Client.Width() == OldClient.Width() && W->Client.Height() == OldClient.Height()) Done.flags |= SWP_NOCLIENTSIZE;
     if (!(Flags & SWP_NOSENDCHANGING) || Moved || Sized || Visible != WasVisible || (Flags & SWP_FRAMECHANGED) ||
         !(Flags & SWP_NOZORDER))
         Win::Send(W, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&Done));

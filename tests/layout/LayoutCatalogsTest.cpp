@@ -50,11 +50,22 @@
 #include "toolbars/BarRegistry.h"
 #include "toolbars/CustomizeForm.h"
 #include "editor/graph/GraphTablesFrame.h"
+#include "platform/core/Codec.h"
+#include "platform/hostlink/HostBlocks.h"
+#include "platform/hostlink/HostLink.h"
+#include "platform/printing/Printer.h"
+#include "printing/PlotDialogs.h"
+#include "printing/Plotting.h"
+#include "printing/PrintData.h"
+#include "printing/PrintDialogs.h"
 #include "components/TabSets.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <iostream>
 #include <map>
@@ -336,11 +347,15 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(TLayoutServer::Get().Ready());
         CurrentCheck = &Check;
+        // The windows that show while work runs are checked wherever they appear.
+        Check.WatchShownForms(true);
     }
-    // What the check found and the table lists as meant so, for the log.
+    // What the check found and the table lists as meant so, for the log; the windows met while work ran.
     void TearDown() override {
+        Check.WatchShownForms(false);
         CurrentCheck = nullptr;
         for (const QString& L : Check.IntendedFound()) std::cout << "intended: " << L.toStdString() << '\n';
+        std::cout << "shown while working: " << Check.ShownWhileWorking().join(QLatin1Char(' ')).toStdString() << std::endl;
     }
     TLayoutServer& Server() { return TLayoutServer::Get(); }
 
@@ -609,6 +624,175 @@ TEST_F(LayoutCatalogueManager, EveryCataloguesManagerAndWhatItOpens) {
     EXPECT_EQ(Managers, 5);
     EXPECT_TRUE(Check.Windows().contains(QStringLiteral("TF_CatManager"))) << Check.Windows().join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(Check.Windows().contains(QStringLiteral("TF_CatItemInfo"))) << Check.Windows().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(Check.Faults().isEmpty()) << Check.Faults().join(QLatin1Char('\n')).toStdString();
+    std::cout << Check.Windows().join(QLatin1Char(' ')).toStdString() << std::endl;
+}
+
+// The block form's properties pane at every width from the dialog's down to where its vertical bar shows
+// and on below it, then back up: at each width the check finds nothing in the dialog (no overlap, no
+// caption cut, nothing under the bar), the bar shows just when the contents do not fit (the blocks' list,
+// which takes the height left, is down to its one row then), and a width is laid out alike whether the
+// pane came to it narrowing or widening (a bar that came or went laid the pane out again and settled).
+TEST_F(LayoutBlockForm, ThePaneSettlesItsScrollBarAtEveryWidth) {
+    TCat* Sys = SystemBlocksCat(Server().Sample());
+    ASSERT_NE(Sys, nullptr);
+    int Forms = 0, WithBar = 0;
+    Server().Opening([&] {
+        String Result;
+        Sys->Edit(QStringLiteral("GP_RES"), true, Result);
+    }, [&](TCustomForm* F, int Level) {
+        auto* D = dynamic_cast<TF_CatEx*>(F);
+        auto* P = D && Level == 1 ? dynamic_cast<TF_CatPictureItem*>(D->ItemForm()) : nullptr;
+        if (!P) return;
+        ++Forms;
+        ToxScrollPane* Pane = P->oxP_Properties;
+        const Byte Percent = P->oxSplit->PercentX();
+        const int Opened = Pane->Width();
+        TCatListBox* List = P->LB_Blocks;
+        auto BarShown = [Pane] { return (GetWindowLong(Pane->Handle(), GWL_STYLE) & WS_VSCROLL) != 0; };
+        // Where each control of the pane stands, and whether the bar shows.
+        auto Layout = [&] {
+            QString S = BarShown() ? QStringLiteral("bar;") : QStringLiteral("no bar;");
+            for (int I = 0; I < Pane->ControlCount(); ++I) {
+                TControl* C = Pane->Controls(I);
+                S += QStringLiteral("%1 %2,%3 %4x%5;").arg(LayoutName(C)).arg(C->Left()).arg(C->Top()).arg(C->Width()).arg(C->Height());
+            }
+            return S;
+        };
+        std::map<int, std::string> Down;
+        auto At = [&](int Width) {
+            P->oxSplit->SetPositionX(Width + Pane->Left());
+            Application->ProcessMessages();
+            EXPECT_EQ(Pane->Width(), Width);
+            const QString Where = QStringLiteral("pane %1 px").arg(Width);
+            Check.Check(F, QStringLiteral("block form"), Where);
+            // The contents' bottom (as scrolled to the top), the list included.
+            const int Scrolled = Pane->VertScrollBar()->Position();
+            int Bottom = 0;
+            for (int I = 0; I < Pane->ControlCount(); ++I)
+                if (TControl* C = Pane->Controls(I); C->Visible()) Bottom = std::max(Bottom, C->Top() + C->Height() + Scrolled);
+            const int Row = List->ItemHeight();
+            if (BarShown()) {
+                EXPECT_EQ(List->ClientHeight(), Row) << Where.toStdString() << ": the bar shows while the list has more than its row";
+                EXPECT_GT(Bottom, Pane->ClientHeight()) << Where.toStdString() << ": the bar shows over contents that fit";
+            } else {
+                EXPECT_GE(List->ClientHeight(), Row) << Where.toStdString();
+                EXPECT_LE(Bottom, Pane->ClientHeight()) << Where.toStdString() << ": contents below the pane without a bar";
+            }
+            return Layout().toStdString();
+        };
+        // Down from the dialog's width until the bar has shown over a bar's width and more.
+        const int Bar = GetSystemMetrics(SM_CXVSCROLL);
+        int Width = Opened;
+        bool Shown = false;
+        for (int Below = 0; Width > 0 && Below < 2 * Bar; --Width) {
+            Down[Width] = At(Width);
+            const bool Now = BarShown();
+            EXPECT_TRUE(Now || !Shown) << "pane " << Width << " px: the bar went again on narrowing";
+            Shown = Shown || Now;
+            WithBar += Now;
+            if (Shown) ++Below;
+        }
+        // And up again: each width as it was on the way down.
+        for (++Width; Width <= Opened; ++Width) EXPECT_EQ(At(Width), Down[Width]) << "pane " << Width << " px";
+        P->oxSplit->SetPercentX(Percent);
+        Application->ProcessMessages();
+    });
+    EXPECT_EQ(Forms, 1);
+    EXPECT_GT(WithBar, 0) << "the bar never showed: the walk did not reach it";
+    EXPECT_TRUE(Check.Faults().isEmpty()) << Check.Faults().join(QLatin1Char('\n')).toStdString();
+}
+
+namespace {
+// The sample drawing of the other programs' files (../shared/cad-samples beside the checkout).
+QString SampleDrawing(const char* Name) {
+    const QString Beside = SourcePath("/../shared/cad-samples/") + QLatin1String(Name);
+    return QFileInfo::exists(Beside) ? Beside : QStringLiteral("/work/shared/cad-samples/") + QLatin1String(Name);
+}
+
+// The print and plot dialogs confirmed to print to a file (the file dialog at the name it offers); every
+// other window cancelled.
+int RunToFile(TCustomForm* F) {
+    if (!F) return mrOk;
+    if (auto* P = dynamic_cast<TF_Print*>(F)) {
+        if (!P->PrintToFile->Checked()) ClickControl(P->PrintToFile);
+        return mrOk;
+    }
+    if (auto* P = dynamic_cast<TF_Plot*>(F)) {
+        if (!P->CB_PlotToFile->Checked()) ClickControl(P->CB_PlotToFile);
+        return mrOk;
+    }
+    return mrCancel;
+}
+}  // namespace
+
+class LayoutWhileWorkRuns : public LayoutWindows {};
+
+// The windows that show only while work runs, reached by starting that work as the user starts it: the
+// underfloor calculation's printout printed to a file from its preview, the block editor's drawing
+// plotted to a file from its window's menu and plot preview, a DWG drawing loaded as the host's VipImageLoadFromFile loads it. Each
+// is checked as it shows and again as it goes when it changed meanwhile (the page being printed). The
+// files go where a user keeps them: in a project's folder.
+TEST_F(LayoutWhileWorkRuns, ThePrintAndPlotWindowsAndTheDrawingsLoadingNotice) {
+    QTemporaryDir Out;
+    const QString Project = Out.path() + QStringLiteral("/Projekty/Budynek mieszkalny przy ulicy Długiej 12");
+    ASSERT_TRUE(QDir().mkpath(Project));
+    LastPrintFileName() = Project + QStringLiteral("/Obliczenia ogrzewania podłogowego.pdf");
+    LastPlotFileName() = Project + QStringLiteral("/Rysunek bloku.pdf");
+    SetPdfPrinterFolder(Out.path());
+    auto Inspect = [&](const QString& How, const std::function<void(TCustomForm*)>& Then) {
+        return [&, How, Then](TCustomForm* F, int) {
+            Check.CheckPages(F, How + QStringLiteral(": ") + WindowName(F));
+            Then(F);
+        };
+    };
+    // The underfloor calculation's printout printed from its preview.
+    QFile Calc(SourcePath("/tests/catalogs/underfloor/fixtures/calcufrad-sample.bin"));
+    ASSERT_TRUE(Calc.open(QIODevice::ReadOnly));
+    const QByteArray CalcBlock = Calc.readAll();
+    Server().Opening([&] {
+        TObjectStream S;
+        FillStream(S, CalcBlock);
+        DM_CatUFRad()->RunHostBlock(S);
+    }, Inspect(QStringLiteral("CalcUFRad"), [](TCustomForm* F) {
+        if (F->ClassName() == QLatin1String("TF_UFRadCalc") || F->ClassName() == QLatin1String("TF_PrintPrev")) ClickButton(F, "Btn_Print");
+    }), RunToFile);
+    EXPECT_TRUE(QFileInfo(LastPrintFileName()).size() > 0) << LastPrintFileName().toStdString();
+    // The block editor's drawing plotted.
+    TCat* Sys = SystemBlocksCat(Server().Sample());
+    ASSERT_NE(Sys, nullptr);
+    Server().Opening([&] {
+        String Result;
+        Sys->Edit(QStringLiteral("GP_RES"), true, Result);
+    }, Inspect(QStringLiteral("editing the system blocks"), [](TCustomForm* F) {
+        auto* D = dynamic_cast<TF_CatEx*>(F);
+        auto* P = D ? dynamic_cast<TF_CatPictureItem*>(D->ItemForm()) : nullptr;
+        if (P && P->DrawWnd) ChooseDrawMenu(P->DrawWnd, DM_Actions()->act_FilePlot);
+        if (F->ClassName() == QLatin1String("TF_PlotPrevCurent")) ClickButton(F, "Btn_Plot");
+    }), RunToFile);
+    EXPECT_TRUE(QFileInfo(LastPlotFileName()).size() > 0) << LastPlotFileName().toStdString();
+    // A DWG drawing as the host loads it: the file's name in the window's parameters (block 2), then the
+    // command. Its units are asked after the reading and cancelled.
+    const QString Dwg = SampleDrawing("sample_2018.dwg");
+    if (QFileInfo::exists(Dwg)) {
+        QByteArray Params(264, '\0');
+        const QByteArray Name = AnsiEncode(Dwg);
+        ASSERT_LT(Name.size(), Params.size() - 8);
+        Params.replace(8, Name.size(), Name);
+        const QByteArray Block = HostBlocks::Counted(Params);
+        COPYDATASTRUCT Cds;
+        Cds.dwData = 2;
+        Cds.cbData = DWORD(Block.size());
+        Cds.lpData = Block.constData();
+        ASSERT_EQ(SendMessage(Server().Form()->Handle(), WM_COPYDATA, 4711, reinterpret_cast<LPARAM>(&Cds)), 1);
+        Server().Opening([&] { Server().Command({QStringLiteral("VipImageLoadFromFile"), QStringLiteral("4711")}); },
+                         Inspect(QStringLiteral("VipImageLoadFromFile"), [](TCustomForm*) {}));
+        EXPECT_TRUE(Check.ShownWhileWorking().contains(QStringLiteral("TF_LoadDWGWait"))) << Check.ShownWhileWorking().join(QLatin1Char(' ')).toStdString();
+    } else {
+        std::cout << "no ../shared/cad-samples folder: the drawing's loading notice is not reached" << std::endl;
+    }
+    for (const char* Window : {"TF_PrintAbort", "TF_PlotAbort"})
+        EXPECT_TRUE(Check.ShownWhileWorking().contains(QLatin1String(Window))) << Window << ": " << Check.ShownWhileWorking().join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(Check.Faults().isEmpty()) << Check.Faults().join(QLatin1Char('\n')).toStdString();
     std::cout << Check.Windows().join(QLatin1Char(' ')).toStdString() << std::endl;
 }

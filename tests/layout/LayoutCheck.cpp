@@ -9,6 +9,7 @@
 #include "platform/controls/StdCtrls.h"
 #include "platform/forms/Forms.h"
 #include "platform/graphics/ScreenMeasure.h"
+#include "platform/windows/TestServices.h"
 #include "tables/DBTab.h"
 #include "tables/TabView.h"
 
@@ -264,12 +265,68 @@ void FindTabs(TWinControl* Root, std::vector<TControl*>& Tabs) {
 }
 }  // namespace
 
-void TLayoutCheck::CheckPages(TWinControl* Root, const QString& Window) {
-    Application->ProcessMessages();
+QString TLayoutCheck::ClassOf(TWinControl* Root) {
     // A form made in code without a class of its own goes by its name (the find and replace dialogs are
     // both a TForm).
     const QString Class = Root->ClassName() == QLatin1String("TForm") && !Root->Name().isEmpty() ? Root->Name() : Root->ClassName();
     if (!FWindows.contains(Class)) FWindows << Class;
+    return Class;
+}
+
+namespace {
+// What a check sees of a window: every control shown, where it stands and what it says.
+QString LayoutOf(TWinControl* Parent) {
+    QString S;
+    for (int I = 0; I < Parent->ControlCount(); ++I) {
+        TControl* C = Parent->Controls(I);
+        if (!Shows(C)) continue;
+        QString Text;
+        if (auto* L = dynamic_cast<TCustomLabel*>(C)) Text = TLabelText::Of(L);
+        else Text = C->Caption();
+        S += QStringLiteral("%1%2 %3;").arg(LayoutName(C), RectText(BoundsOf(C)), Text);
+        if (auto* W = dynamic_cast<TWinControl*>(C)) S += QLatin1Char('{') + LayoutOf(W) + QLatin1Char('}');
+    }
+    return S;
+}
+}  // namespace
+
+void TLayoutCheck::WatchShownForms(bool On) {
+    FWatched.clear();
+    if (!On) {
+        SetFormShowHook(nullptr);
+        return;
+    }
+    SetFormShowHook([this](TObject* Form, TFormShowPhase Phase) { FormShown(Form, int(Phase)); });
+}
+
+void TLayoutCheck::FormShown(TObject* Form, int Phase) {
+    auto* F = dynamic_cast<TCustomForm*>(Form);
+    if (!F) return;
+    auto Seen = std::find_if(FWatched.begin(), FWatched.end(), [F](const auto& W) { return W.first == F; });
+    const QString Window = QStringLiteral("shown while working: ") + (F->Caption().isEmpty() ? F->ClassName() : F->Caption());
+    // No messages are handled here: the form is checked as the program left it when it showed it.
+    if (TFormShowPhase(Phase) == TFormShowPhase::Shown) {
+        // A form at the address of one that went unseen is a new one.
+        if (Seen != FWatched.end()) FWatched.erase(Seen);
+        if (F->Parent() || F->Modal()) return;
+        const QString Class = ClassOf(F);
+        if (!FShown.contains(Class)) FShown << Class;
+        ++FPages;
+        Walk(F, Window, QStringLiteral("as it showed"));
+        FWatched.emplace_back(F, LayoutOf(F));
+        return;
+    }
+    if (Seen == FWatched.end()) return;
+    const bool Changed = Seen->second != LayoutOf(F);
+    FWatched.erase(Seen);
+    if (!Changed) return;
+    ++FPages;
+    Walk(F, Window, QStringLiteral("as it went"));
+}
+
+void TLayoutCheck::CheckPages(TWinControl* Root, const QString& Window) {
+    Application->ProcessMessages();
+    ClassOf(Root);
     std::vector<TControl*> Tabs;
     FindTabs(Root, Tabs);
     if (Tabs.empty()) {

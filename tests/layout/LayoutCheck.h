@@ -52,17 +52,29 @@ public:
     int Controls() const { return FControls; }
     // The classes of the windows checked, in the order first seen (a plain TForm by its name).
     const QStringList& Windows() const { return FWindows; }
+    // While on, checks every form that shows as it shows (the page it shows), and once more as it is
+    // hidden or freed when its layout changed meanwhile: the windows that show only while work runs (a
+    // print's abort window, a drawing's loading notice) wherever they appear. Modal forms are left to
+    // the modal hook's inspection, and a form placed inside another window goes with that window.
+    void WatchShownForms(bool On);
+    // The classes of the forms checked so, in the order first met.
+    const QStringList& ShownWhileWorking() const { return FShown; }
     void Report(const QString& Window, const QString& Page, const QString& Control, TLayoutFault Fault, const QString& Detail);
 
 private:
     void Walk(TWinControl* Parent, const QString& Window, const QString& Page);
     bool IsIntended(const TLayoutViolation& V) const;
+    void FormShown(TObject* Form, int Phase);
+    QString ClassOf(TWinControl* Root);
 
     std::vector<TIntendedLayout> FIntended;
     std::vector<TLayoutViolation> FViolations;
     int FPages = 0;
     int FControls = 0;
     QStringList FWindows;
+    QStringList FShown;
+    // The forms checked as they showed, with their layout then.
+    std::vector<std::pair<TObject*, QString>> FWatched;
 };
 
 // The width of Text drawn on one line in Control's font (accelerator marks taken as Windows takes them).

@@ -36,7 +36,8 @@ QString TLayoutServer::Command(const QStringList& Lines) {
     return FForm->DDECatView32Item->Lines()->Text();
 }
 
-int TLayoutServer::Opening(const std::function<void()>& Open, const std::function<void(TCustomForm*, int)>& Inspect) {
+int TLayoutServer::Opening(const std::function<void()>& Open, const std::function<void(TCustomForm*, int)>& Inspect,
+                           const std::function<int(TCustomForm*)>& Answer) {
     int Seen = 0;
     std::vector<TObject*> Done;
     SetModalHook([&](const TModalEvent& E) {
@@ -50,11 +51,12 @@ int TLayoutServer::Opening(const std::function<void()>& Open, const std::functio
         if (E.Phase == TModalPhase::Opened) Done.erase(std::remove(Done.begin(), Done.end(), E.Form), Done.end());
         if (std::find(Done.begin(), Done.end(), E.Form) != Done.end()) return;
         Done.push_back(E.Form);
-        if (auto* F = dynamic_cast<TCustomForm*>(E.Form)) {
+        auto* F = dynamic_cast<TCustomForm*>(E.Form);
+        if (F) {
             ++Seen;
             Inspect(F, E.Level);
         }
-        E.Close(mrCancel);
+        E.Close(Answer ? Answer(F) : mrCancel);
     });
     Open();
     SetModalHook(nullptr);

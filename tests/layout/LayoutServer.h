@@ -25,8 +25,10 @@ public:
     // Runs a host command (its lines, as ard-host sends them) and answers the item's text.
     QString Command(const QStringList& Lines);
     // Runs Open with Inspect called for every modal form that opens (outermost first), each form then
-    // closed with mrCancel; answers how many forms were inspected.
-    int Opening(const std::function<void()>& Open, const std::function<void(TCustomForm*, int Level)>& Inspect);
+    // closed with what Answer gives for it (a file dialog comes as nullptr), without it with mrCancel;
+    // answers how many forms were inspected.
+    int Opening(const std::function<void()>& Open, const std::function<void(TCustomForm*, int Level)>& Inspect,
+                const std::function<int(TCustomForm*)>& Answer = {});
 
 private:
     TLayoutServer();
