@@ -299,7 +299,16 @@ TDwgAttached TDwgDrawingData::Attached(const TDxfObject& O) const
         for (++I; I < Tags.size() && Tags[I].Code != 1001; ++I) {
             const TDxfTag& T = Tags[I];
             const int Code = T.Code;
-            if (Code == 1002) Items.Brace(DxfTrim(T.Value) == "}");
+            // An item's code is a byte less 1000: the object's own groups after a 1001 out of place (a
+            // handle turned into a 1001) are no items, and written as such they were other items'
+            // codes with other lengths, and the object was lost to the readers.
+            if (Code < 1000) continue;
+            if (Code == 1002) {
+                // A brace is one bit: any other text has no place, and as an opening brace it left the
+                // nesting open.
+                const std::string_view Brace = DxfTrim(T.Value);
+                if (Brace == "{" || Brace == "}") Items.Brace(Brace == "}");
+            }
             else if (Code == 1003) Items.Handle(Code, FLayer ? FLayer(FDoc.Decode(T.Value)) : 0);
             else if (Code == 1004) Items.Binary(Code, FromHex(T.Value));
             else if (Code == 1005) Items.Handle(Code, Mapped(DxfToHandle(T.Value)));

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <signal.h>
+
 #include <atomic>
 #include <chrono>
 #include <deque>
@@ -24,9 +26,11 @@
 
 namespace {
 
-// A drawing takes 0.01 to 0.5 s in a warm helper and 2 s more for a new one; a helper past this is
-// caught in a loop.
+// A drawing takes 0.01 to 0.5 s in a warm helper and 2 s more for a new one; a reading past this (all
+// its helpers together) is caught in a loop.
 constexpr int HelperTimeoutMs = 120000;
+// Bytes an engine hung or crashed on are remembered, at most this many.
+constexpr size_t BrokenLimit = 64;
 // The helper's answer line starts with this; everything else on its stdout is the engines' chatter.
 constexpr char AnswerPrefix[] = "@ard-dwg ";
 // The line the helper says before an engine starts on a request.
@@ -58,13 +62,25 @@ struct THelper {
     }
 };
 
+// The outcome of a reading during which an engine hung or took the helper down: the error, or the second
+// engine's partial reading.
+struct TBroken {
+    int Number = 0;
+    QString Detail;
+    TDwgReading Partial;
+};
+
 struct TState {
     std::mutex Lock;
+    int TimeoutMs = HelperTimeoutMs;
     QString Folder = QStringLiteral(ARD_DWG_HELPER_DIR);
     QString Node = QStringLiteral("node");
     std::unordered_map<std::string, TDwgReading> Cache;
     std::deque<std::string> Order;
     qsizetype CachedBytes = 0;
+    // Such bytes are not read again in the process: each reading would wait as long or crash again.
+    std::unordered_map<std::string, TBroken> Broken;
+    std::deque<std::string> BrokenOrder;
     int Runs = 0;
     int Starts = 0;
     // One conversion at a time goes to the kept helper.
@@ -156,6 +172,20 @@ void ClearDwgCache()
     State().Cache.clear();
     State().Order.clear();
     State().CachedBytes = 0;
+    State().Broken.clear();
+    State().BrokenOrder.clear();
+}
+
+int DwgHelperTimeout()
+{
+    std::lock_guard Guard(State().Lock);
+    return State().TimeoutMs;
+}
+
+void SetDwgHelperTimeout(int Milliseconds)
+{
+    std::lock_guard Guard(State().Lock);
+    State().TimeoutMs = Milliseconds > 0 ? Milliseconds : HelperTimeoutMs;
 }
 
 int DwgHelperRuns()
@@ -184,11 +214,12 @@ struct TAnswer {
     int Code = -1;   // -1: the helper ended or did not answer in time
     bool TimedOut = false;
     bool Taken = false;     // an engine started on the drawing
+    bool Killed = false;    // the helper ended by SIGKILL from outside (a user, the system), not of itself
     QString Engine, Message;
     bool Partial = false;
 };
 
-bool StartHelper(THelper& H, const QString& Node, const QString& Folder)
+bool StartHelper(THelper& H, const QString& Node, const QString& Folder, int WaitMs)
 {
     H.Stop();
     H.Process = new QProcess;
@@ -206,11 +237,18 @@ bool StartHelper(THelper& H, const QString& Node, const QString& Folder)
         std::lock_guard Guard(State().Lock);
         ++State().Starts;
     }
-    return H.Process->waitForStarted();
+    return H.Process->waitForStarted(std::max(WaitMs, 1));
+}
+
+using TClock = std::chrono::steady_clock;
+
+int MsLeft(TClock::time_point Deadline)
+{
+    return int(std::max<long long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - TClock::now()).count()));
 }
 
 // One request to a running helper and its answer.
-TAnswer Ask(THelper& H, TDwgEngine Which, const QString& Input, const QString& Output)
+TAnswer Ask(THelper& H, TDwgEngine Which, const QString& Input, const QString& Output, TClock::time_point Deadline)
 {
     QJsonObject Request{{QStringLiteral("engine"), QString::fromLatin1(EngineArgument(Which))},
                         {QStringLiteral("input"), Input},
@@ -225,7 +263,6 @@ TAnswer Ask(THelper& H, TDwgEngine Which, const QString& Input, const QString& O
     }
     TAnswer A;
     P.write(QJsonDocument(Request).toJson(QJsonDocument::Compact) + '\n');
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(HelperTimeoutMs);
     for (;;) {
         while (P.canReadLine()) {
             const QByteArray Line = P.readLine().trimmed();
@@ -241,13 +278,17 @@ TAnswer Ask(THelper& H, TDwgEngine Which, const QString& Input, const QString& O
             A.Partial = O.value(QStringLiteral("partial")).toBool();
             return A;
         }
-        const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now());
-        if (P.state() != QProcess::Running) break;
-        if (Left.count() <= 0) {
+        const int Left = MsLeft(Deadline);
+        if (P.state() != QProcess::Running) {
+            // Qt gives a crashed process's signal as its exit code.
+            A.Killed = P.exitStatus() == QProcess::CrashExit && P.exitCode() == SIGKILL;
+            break;
+        }
+        if (Left <= 0) {
             A.TimedOut = true;
             break;
         }
-        P.waitForReadyRead(int(std::min<long long>(Left.count(), 1000)));
+        P.waitForReadyRead(std::min(Left, 1000));
     }
     // Dead or hung: the next read starts a new helper.
     H.Stop();
@@ -261,12 +302,18 @@ TDwgReading DwgRead(const QByteArray& Dwg, TDwgEngine Which)
     if (!IsDwg(Dwg)) Fail(ceDwgUnreadable);
     const std::string Key = CacheKey(Dwg, Which);
     QString Folder, Node;
+    int Timeout = HelperTimeoutMs;
     {
         std::lock_guard Guard(State().Lock);
         auto Found = State().Cache.find(Key);
         if (Found != State().Cache.end()) return Found->second;
+        if (const auto Broken = State().Broken.find(Key); Broken != State().Broken.end()) {
+            if (Broken->second.Number) Fail(Broken->second.Number, Broken->second.Detail);
+            return Broken->second.Partial;
+        }
         Folder = State().Folder;
         Node = State().Node;
+        Timeout = State().TimeoutMs;
     }
 
     const QString Script = QDir(Folder).filePath(QStringLiteral("dwg2dxf.mjs"));
@@ -297,41 +344,65 @@ TDwgReading DwgRead(const QByteArray& Dwg, TDwgEngine Which)
     // The helper falls back on its own when the first engine fails; when the process dies under the
     // first engine (a crash, out of memory), which it cannot catch, it is started again and asked for
     // the second one. One that died before an engine took the drawing (killed while idle, its death not
-    // yet seen when the request went out) is started again and asked the same, once.
+    // yet seen when the request went out) is started again and asked the same, once. All of it within
+    // the one limit: a crash late in the first engine leaves the second only what is left of it.
+    const TClock::time_point Deadline = TClock::now() + std::chrono::milliseconds(Timeout);
     TDwgEngine Run = Which;
     TAnswer A;
-    bool Again = false;
+    bool Again = false, Crashed = false;
     for (;;) {
         if (!H.Running() || H.Node != NodePath || H.Folder != Folder)
-            if (!StartHelper(H, NodePath, Folder)) {
+            if (!StartHelper(H, NodePath, Folder, std::min(MsLeft(Deadline), 30000))) {
                 const QString Why = H.Process->errorString();
                 H.Stop();
                 Fail(ceNoDwgReader, Why);
             }
         QFile::remove(Output);
-        A = Ask(H, Run, Input, Output);
+        A = Ask(H, Run, Input, Output, Deadline);
         if (A.Code == -1 && !A.TimedOut && !A.Taken && !std::exchange(Again, true)) continue;
+        // A death under an engine that no one outside caused is the drawing's doing.
+        Crashed = Crashed || (A.Code == -1 && !A.TimedOut && A.Taken && !A.Killed);
         if (A.Code == -1 && !A.TimedOut && Run == TDwgEngine::Auto) {
             Run = TDwgEngine::LibDxfrw;
             continue;
         }
         break;
     }
-    if (A.TimedOut) Fail(ceDwgTimeout);
-    if (A.Code == -1) Fail(ceDwgUnreadable, QStringLiteral("the DWG helper ended"));
+    // What such a reading ends in is remembered by the bytes, so that it is not waited for or crashed
+    // again: a picture opens its drawing several times.
+    auto Remember = [&](TBroken Outcome) {
+        if (!A.TimedOut && !Crashed) return;
+        std::lock_guard Guard(State().Lock);
+        TState& S = State();
+        if (!S.Broken.emplace(Key, std::move(Outcome)).second) return;
+        S.BrokenOrder.push_back(Key);
+        if (S.BrokenOrder.size() > BrokenLimit) {
+            S.Broken.erase(S.BrokenOrder.front());
+            S.BrokenOrder.pop_front();
+        }
+    };
+    auto Refuse = [&](int Number, const QString& Detail = {}) {
+        Remember({Number, Detail, {}});
+        Fail(Number, Detail);
+    };
+    if (A.TimedOut) Refuse(ceDwgTimeout);
+    if (A.Code == -1) Refuse(ceDwgUnreadable, QStringLiteral("the DWG helper ended"));
     if (A.Code == 3) Fail(ceNoDwgReader, A.Message);
-    if (A.Code == 4) Fail(ceDwgDamaged, A.Message);
-    if (A.Code != 0) Fail(ceDwgUnreadable, A.Message);
+    if (A.Code == 4) Refuse(ceDwgDamaged, A.Message);
+    if (A.Code != 0) Refuse(ceDwgUnreadable, A.Message);
     QFile Out(Output);
     if (!Out.open(QIODevice::ReadOnly)) Fail(ceDwgUnreadable, Out.errorString());
     TDwgReading R;
     R.Dxf = Out.readAll();
-    if (R.Dxf.isEmpty()) Fail(ceDwgUnreadable);
+    if (R.Dxf.isEmpty()) Refuse(ceDwgUnreadable);
     R.Engine = A.Engine;
     // A reading by the second engine is partial, however it came to run.
     R.Partial = A.Partial || Run != Which;
     if (R.Partial) R.LeftOut = A.Message;
-    if (R.Partial) return R;
+    if (R.Partial) {
+        Remember({0, {}, R});
+        return R;
+    }
 
     std::lock_guard Guard(State().Lock);
     TState& S = State();

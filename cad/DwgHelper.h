@@ -3,7 +3,9 @@
 // open-source DWG engines; it writes the drawing as DXF, which the DXF reader takes. One helper process
 // is kept running for the process (its engines compiled), started again when it dies. Conversions by the
 // first engine are kept for the process by a hash of the DWG bytes, as a picture opens its drawing many
-// times; the second engine's are partial readings and are never kept.
+// times; the second engine's are partial readings and are never kept as the drawing. Bytes an engine hung
+// on, or crashed the helper on, are not read again in the process: the error, or the second engine's
+// partial reading, is given again.
 #include "cad/DxfDocument.h"
 
 #include <QByteArray>
@@ -47,8 +49,11 @@ QString DwgHelperFolder();
 void SetDwgHelperFolder(const QString& Folder);
 QString DwgNodeProgram();
 void SetDwgNodeProgram(const QString& Program);
-// Forgets the conversions kept so far.
+// Forgets the conversions kept so far, and the bytes an engine hung or crashed on.
 void ClearDwgCache();
+// How long one reading may take, every helper it starts and asks together (120 s); 0 restores that.
+int DwgHelperTimeout();
+void SetDwgHelperTimeout(int Milliseconds);
 // Ends the kept helper; the next conversion starts one.
 void StopDwgHelper();
 // How many conversions ran the helper (not answered from the cache) since the process started.

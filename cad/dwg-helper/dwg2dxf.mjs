@@ -66,6 +66,59 @@ function checkDamage(error, what) {
   throw new DamagedDrawing(`libredwg-web ${what}: error ${error} (${names.join(', ')})`);
 }
 
+// R13 to R2000 files give each object's place in their object map, and each object starts with its size
+// (a modular short: 15 bits a word, the top bit for another word) and ends with a CRC. An object whose
+// size runs past the end of the file is damaged: its CRC lies outside the file, so libredwg-web's check
+// does not see it, and the engines read on past the bytes (libdxfrw-web took a fuzzed 6 KB drawing's
+// size of 2^30 for minutes and 600 MB, libredwg-web seconds). Such a file is refused before any engine
+// reads it. Only the map's entries that lie in the file are looked at: the engines judge the rest.
+function checkObjectSizes(bytes) {
+  const version = bytes.toString('latin1', 0, 6);
+  if (!['AC1012', 'AC1014', 'AC1015'].includes(version) || bytes.length < 0x19 + 3 * 9) return;
+  const records = bytes.readUInt32LE(0x15);
+  if (records < 3 || 0x19 + records * 9 > bytes.length) return;
+  let at = bytes.readUInt32LE(0x19 + 2 * 9 + 1);
+  const mapEnd = Math.min(bytes.length, at + bytes.readUInt32LE(0x19 + 2 * 9 + 5));
+  while (at + 2 <= mapEnd) {
+    const size = bytes.readUInt16BE(at);
+    if (size <= 2 || at + size > mapEnd) return;
+    const end = at + size;
+    let handle = 0, offset = 0;
+    for (let p = at + 2; p < end;) {
+      // The handle's step (unsigned) and the offset's (signed), 7 bits a byte, lowest first.
+      let step = 0, move = 0;
+      for (let shift = 0; p < end; shift += 7) {
+        const b = bytes[p++];
+        step += (b & 0x7f) * 2 ** shift;
+        if (!(b & 0x80)) break;
+      }
+      for (let shift = 0; p < end; shift += 7) {
+        const b = bytes[p++];
+        if (!(b & 0x80)) {
+          move += (b & 0x3f) * 2 ** shift;
+          if (b & 0x40) move = -move;
+          break;
+        }
+        move += (b & 0x7f) * 2 ** shift;
+      }
+      handle += step;
+      offset += move;
+      if (offset < 0 || offset + 2 > bytes.length) continue;
+      let length = 0, data = offset;
+      for (let shift = 0; data + 2 <= bytes.length; shift += 15) {
+        const word = bytes.readUInt16LE(data);
+        data += 2;
+        length += (word & 0x7fff) * 2 ** shift;
+        if (!(word & 0x8000)) break;
+      }
+      if (data + length + 2 > bytes.length)
+        throw new DamagedDrawing(`the object ${handle.toString(16).toUpperCase()} at ${offset} claims ${length} bytes, ` +
+                                 `past the end of the file (${bytes.length} bytes)`);
+    }
+    at = end + 2;
+  }
+}
+
 // The engines are compiled once and kept; an engine that failed is dropped (its memory may be
 // left broken) and compiled again for the next drawing.
 let libreDwg = null;
@@ -581,6 +634,11 @@ async function convert(engine, input, output) {
   let bytes;
   try { bytes = fs.readFileSync(input); } catch (e) { return { code: 2, message: `cannot read ${input}: ${e.message}` }; }
   if (bytes.length < 6 || bytes.toString('latin1', 0, 2) !== 'AC') return { code: 2, message: 'not a DWG drawing' };
+  try {
+    checkObjectSizes(bytes);
+  } catch (e) {
+    return { code: 4, message: e.message };
+  }
   const engines = engine === 'auto' ? ['libredwg', 'libdxfrw'] : [engine];
   const reasons = [];
   for (const name of engines) {

@@ -152,10 +152,15 @@ QString XData(const TDxfDocument& Doc, const TDxfObject& O)
     for (const TDxfTag& T : O.Tags()) {
         if (T.Code == 1001) In = true;
         if (!In || T.Code < 1000) continue;
+        // A brace is "{" or "}"; other text is no item.
+        if (T.Code == 1002 && DxfTrim(T.Value) != "{" && DxfTrim(T.Value) != "}") continue;
+        // An application without items holds nothing (DWG keeps none).
+        if (T.Code == 1001 && !Items.isEmpty() && Items.back().startsWith(QLatin1String("1001="))) Items.removeLast();
         // A layer (1003) only as being there: one reader gives its handle as a number.
         Items << QString::number(T.Code) + '=' +
                      (T.Code == 1001 ? Doc.Decode(T.Value).toUpper() : T.Code == 1003 ? QStringLiteral("layer") : Value(Doc, T));
     }
+    if (!Items.isEmpty() && Items.back().startsWith(QLatin1String("1001="))) Items.removeLast();
     return Items.isEmpty() ? QString() : QStringLiteral(" xdata ") + Items.join(' ');
 }
 
@@ -607,7 +612,8 @@ QString CrashingDwgHelper(const QByteArray& Dxf, int Crashes)
              "    console.log('@ard-dwg ' + JSON.stringify({ code: 0, engine: 'libredwg', partial: false, message: '' }));\n"
              "    return;\n"
              "  }\n"
-             "  if (r.engine !== 'libdxfrw') { fs.writeFileSync(counter, String(left - 1)); process.abort(); }\n"
+             "  if (r.engine !== 'libdxfrw' && left < 0) process.abort();\n"
+             "  if (r.engine !== 'libdxfrw') { fs.writeFileSync(counter, String(left - 1)); process.kill(process.pid, 'SIGKILL'); }\n"
              "  fs.writeFileSync(r.output, dxf);\n"
              "  console.log('the engine talks');\n"
              "  console.log('@ard-dwg ' + JSON.stringify({ code: 0, engine: 'libdxfrw', partial: true, message: 'paper space' }));\n"

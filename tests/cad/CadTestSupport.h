@@ -47,9 +47,10 @@ QStringList Dump(const TDxfDocument& Doc);
 // The DWG helper's packages are installed (Node runs them).
 bool DwgReaderReady();
 // A stand-in DWG helper in a new folder (with empty package folders): its first engine takes the process
-// down; asked for the second one it writes Dxf and answers a partial reading leaving out "paper space".
-// With Crashes 0 or more, the first engine takes the process down that many times (over all processes of
-// the helper), then reads whole (writes Dxf as libredwg).
+// down (an abort, the drawing's doing); asked for the second one it writes Dxf and answers a partial
+// reading leaving out "paper space". With Crashes 0 or more, the process is killed under the first engine
+// (SIGKILL, as by a user or the system) that many times (over all processes of the helper), then the
+// first engine reads whole (writes Dxf as libredwg).
 QString CrashingDwgHelper(const QByteArray& Dxf, int Crashes = -1);
 // libredwg-web's own reader's error code for each file (tests/cad/dwg_check.mjs under Node): the helper
 // converts what it can even with a CRC error, so its code is asked for directly.

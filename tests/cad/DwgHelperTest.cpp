@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <thread>
@@ -43,6 +44,18 @@ int ErrorNumber(const QByteArray& Bytes, QString* Text = nullptr)
 {
     try {
         DwgToDxf(Bytes);
+    } catch (const EDxfError& E) {
+        if (Text) *Text = E.Message();
+        return E.Number();
+    }
+    return 0;
+}
+
+// The error number a call raises (0 for none), and its text.
+int ErrorOf(const std::function<void()>& Call, QString* Text = nullptr)
+{
+    try {
+        Call();
     } catch (const EDxfError& E) {
         if (Text) *Text = E.Message();
         return E.Number();
@@ -312,6 +325,57 @@ TEST(DwgHelper, DamagedDrawingsAreRefusedByTheFirstEngine)
     EXPECT_EQ(DwgHelperRuns(), Runs + 1);
 }
 
+// An object whose size runs past the end of the file (its CRC then lies outside the file, and libredwg-web's
+// check does not see it) is refused as damaged before any engine reads it: the engines read on past the
+// bytes, libdxfrw-web for minutes and 600 MB on a fuzzed picture's 6 KB drawing whose object 2C claimed 2^44
+// bytes (a byte of its size given the top bit), libredwg-web for seconds. An object ending exactly at the
+// file's end is the engines' to judge (its CRC is then wrong: the first engine refuses it).
+TEST(DwgHelper, AnObjectRunningPastTheFilesEndIsRefusedBeforeAnyEngineReadsIt)
+{
+    if (!DwgReaderReady()) SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
+    ClearDwgCache();
+    // The picture seed's drawing: object 2C's record starts at 3817 with its size, 44 bytes, in one word;
+    // its data and a CRC of two bytes follow.
+    const QByteArray Record = ReadAll(SourcePath("/tests/fuzz/dwgpicture/corpus/seed-dwg-drawing"));
+    const QByteArray Seed = Record.mid(58, qFromLittleEndian<int32_t>(Record.constData() + 54));
+    ASSERT_TRUE(IsDwg(Seed));
+    constexpr qsizetype At = 3817;
+    ASSERT_EQ(qFromLittleEndian<uint16_t>(Seed.constData() + At), 44);
+    const qsizetype ToTheEnd = Seed.size() - (At + 2) - 2;
+    auto WithSize = [&](uint16_t Word) {
+        QByteArray B = Seed;
+        qToLittleEndian<uint16_t>(Word, B.data() + At);
+        return B;
+    };
+    struct TCase {
+        const char* Name;
+        QByteArray Bytes;
+        bool Ours;      // refused by the size check, not by an engine
+    };
+    const QByteArray Found = ReadAll(SourcePath("/tests/fuzz/dwgpicture/corpus/regression-dwg-object-size-past-the-end"));
+    const TCase Cases[] = {
+        {"the fuzzed picture's drawing", Found.mid(58, qFromLittleEndian<int32_t>(Found.constData() + 54)), true},
+        {"the size's top bit set", WithSize(0x8000 | 44), true},
+        {"one byte past the end", WithSize(uint16_t(ToTheEnd + 1)), true},
+        {"ending at the end", WithSize(uint16_t(ToTheEnd)), false},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        ASSERT_TRUE(IsDwg(C.Bytes));
+        for (const TDwgEngine Engine : {TDwgEngine::Auto, TDwgEngine::LibDxfrw}) {
+            if (!C.Ours && Engine != TDwgEngine::Auto) continue;
+            QString Text;
+            EXPECT_EQ(ErrorOf([&] { DwgRead(C.Bytes, Engine); }, &Text), ceDwgDamaged) << Text.toStdString();
+            if (C.Ours) {
+                EXPECT_TRUE(Text.contains("the object 2C at 3817 claims")) << Text.toStdString();
+                EXPECT_TRUE(Text.contains("past the end of the file (6360 bytes)")) << Text.toStdString();
+            } else {
+                EXPECT_TRUE(Text.contains("libredwg-web")) << Text.toStdString();
+            }
+        }
+    }
+}
+
 // A DWG whose block's chain of entities runs in a ring (a fuzzed picture's drawing, kept in the picture's
 // fuzz corpus): libredwg-web's own conversion, asked whether a block the DXF left empty has entities,
 // followed the ring for minutes and past a gigabyte, until the helper was killed as hung. The ring is
@@ -349,16 +413,119 @@ TEST(DwgHelper, AHelperThatDiesFallsBackOnTheSecondEngineAsAPartialReading)
     EXPECT_TRUE(R.Dxf.contains("ENTITIES"));
     EXPECT_EQ(DwgHelperRuns(), Runs + 2);
     EXPECT_EQ(DwgHelperStarts(), Starts + 2);
-    // A partial reading is not kept as the drawing: the same bytes are read again.
-    EXPECT_TRUE(DwgRead(Dwg).Partial);
-    EXPECT_EQ(DwgHelperRuns(), Runs + 4);
-    // The engine asked for by name is not replaced.
-    try {
-        DwgToDxf(Dwg, TDwgEngine::LibreDwg);
-        ADD_FAILURE() << "a crashed helper answered";
-    } catch (const EDxfError& E) {
-        EXPECT_EQ(E.Number(), ceDwgUnreadable);
+    // Bytes the first engine crashed on are not read again in the process (a picture opens its drawing
+    // about four times): the same partial reading comes back without a helper asked.
+    const TDwgReading Again = DwgRead(QByteArray(Dwg.constData(), Dwg.size()));
+    EXPECT_TRUE(Again.Partial);
+    EXPECT_EQ(Again.Engine, "libdxfrw");
+    EXPECT_EQ(Again.LeftOut, "paper space");
+    EXPECT_EQ(Again.Dxf, R.Dxf);
+    EXPECT_EQ(DwgHelperRuns(), Runs + 2);
+    EXPECT_EQ(DwgHelperStarts(), Starts + 2);
+    // The engine asked for by name is not replaced; its crash is remembered alike.
+    for (int Time = 0; Time < 2; ++Time) {
+        SCOPED_TRACE(Time ? "the second time" : "the first time");
+        QString Text;
+        EXPECT_EQ(ErrorOf([&] { DwgToDxf(Dwg, TDwgEngine::LibreDwg); }, &Text), ceDwgUnreadable);
+        EXPECT_TRUE(Text.contains("ended")) << Text.toStdString();
+        EXPECT_EQ(DwgHelperRuns(), Runs + 3);
     }
+    // Forgotten with the kept conversions.
+    ClearDwgCache();
+    EXPECT_TRUE(DwgRead(Dwg).Partial);
+    EXPECT_EQ(DwgHelperRuns(), Runs + 5);
+}
+
+namespace {
+
+// A stand-in DWG helper whose engines hang or crash as Plan says, in a new folder (with empty package
+// folders). Each engine "hang"s (never answers), "crash"es (aborts) or "crash-late"s (aborts after
+// CrashMs). Each request is noted in the folder's "requests" (a line with the time of the first, then one
+// line an engine asked); a hanging engine writes "late" once NoteMs have passed since the first request,
+// so a reading that outlived its limit leaves that file behind.
+QString HangingDwgHelper(const QString& First, const QString& Second, int CrashMs = 0, int NoteMs = 0)
+{
+    const QString Folder = TestTempFolder();
+    for (const char* Package : {"libredwg-web", "libdxfrw-web"}) {
+        QDir().mkpath(Folder + "/node_modules/@mlightcad/" + Package);
+        WriteAll(Folder + "/node_modules/@mlightcad/" + Package + "/package.json", "{}");
+    }
+    WriteAll(Folder + "/plan", (First + " " + Second).toUtf8());
+    WriteAll(Folder + "/dwg2dxf.mjs",
+             "import fs from 'node:fs';\n"
+             "import readline from 'node:readline';\n"
+             "const at = (f) => new URL(f, import.meta.url);\n"
+             "const [first, second] = fs.readFileSync(at('plan'), 'utf8').split(' ');\n"
+             "const crash = " + QByteArray::number(CrashMs) + ", note = " + QByteArray::number(NoteMs) + ";\n"
+             "readline.createInterface({ input: process.stdin }).on('line', (line) => {\n"
+             "  const r = JSON.parse(line);\n"
+             "  console.log('@ard-dwg-taken');\n"
+             "  if (!fs.existsSync(at('requests'))) fs.writeFileSync(at('requests'), `${Date.now()}\\n`);\n"
+             "  fs.appendFileSync(at('requests'), `${r.engine}\\n`);\n"
+             "  const start = parseInt(fs.readFileSync(at('requests'), 'utf8'), 10);\n"
+             "  const what = r.engine === 'libdxfrw' ? second : first;\n"
+             "  if (what === 'crash') process.abort();\n"
+             "  if (what === 'crash-late') setTimeout(() => process.abort(), crash);\n"
+             "  if (what === 'hang') setInterval(() => {\n"
+             "    if (Date.now() - start > note) fs.writeFileSync(at('late'), 'late');\n"
+             "  }, 50);\n"
+             "});\n");
+    return Folder;
+}
+
+// Restores the reading's time limit.
+struct TTimeoutBack {
+    ~TTimeoutBack() { SetDwgHelperTimeout(0); }
+};
+
+} // namespace
+
+// An engine that hangs on a drawing holds its reading for the whole limit once: the bytes are not read
+// again in the process (a picture opens its drawing about four times, each of which waited the limit),
+// other bytes are, and forgetting the kept conversions forgets it too.
+TEST(DwgHelper, BytesAnEngineHungOnAreNotReadAgain)
+{
+    THelperSettings Keep;
+    TTimeoutBack Back;
+    ClearDwgCache();
+    SetDwgHelperFolder(HangingDwgHelper("hang", "hang"));
+    SetDwgHelperTimeout(2000);
+    const QByteArray Dwg = QByteArray("AC1015") + QByteArray(100, 'h');
+    const int Runs = DwgHelperRuns();
+    EXPECT_EQ(ErrorOf([&] { DwgRead(Dwg); }), ceDwgTimeout);
+    EXPECT_EQ(DwgHelperRuns(), Runs + 1);
+    const int Starts = DwgHelperStarts();
+    EXPECT_EQ(ErrorOf([&] { DwgRead(QByteArray(Dwg.constData(), Dwg.size())); }), ceDwgTimeout);
+    EXPECT_EQ(DwgHelperRuns(), Runs + 1);
+    EXPECT_EQ(DwgHelperStarts(), Starts);
+    // One byte more is another drawing.
+    EXPECT_EQ(ErrorOf([&] { DwgRead(Dwg + 'h'); }), ceDwgTimeout);
+    EXPECT_EQ(DwgHelperRuns(), Runs + 2);
+    ClearDwgCache();
+    EXPECT_EQ(ErrorOf([&] { DwgRead(Dwg); }), ceDwgTimeout);
+    EXPECT_EQ(DwgHelperRuns(), Runs + 3);
+}
+
+// The limit is the reading's, not each helper's: a first engine that crashes late leaves the second one
+// only what remains of it (before, the second engine's helper got a limit of its own, and a reading could
+// take twice the limit, and more with the helper started again). The hanging second engine notes when it
+// has run past the limit and a margin since the first engine started; it must be ended before that.
+TEST(DwgHelper, AReadingTakesNoLongerThanItsLimitWhateverItsEnginesDo)
+{
+    THelperSettings Keep;
+    TTimeoutBack Back;
+    ClearDwgCache();
+    constexpr int Limit = 10000;
+    // Before, the second engine ran from 0.4 to 1.4 times the limit, and wrote its note at 1.2.
+    const QString Fake = HangingDwgHelper("crash-late", "hang", Limit * 4 / 10, Limit * 12 / 10);
+    SetDwgHelperFolder(Fake);
+    SetDwgHelperTimeout(Limit);
+    const int Runs = DwgHelperRuns();
+    EXPECT_EQ(ErrorOf([&] { DwgRead(QByteArray("AC1015") + QByteArray(100, 'l')); }), ceDwgTimeout);
+    EXPECT_EQ(DwgHelperRuns(), Runs + 2);
+    EXPECT_EQ(ReadAll(Fake + "/requests").split('\n').mid(1), QList<QByteArray>({"auto", "libdxfrw", ""}));
+    // The second engine's helper is gone: nothing writes the note after this.
+    EXPECT_FALSE(QFileInfo::exists(Fake + "/late"));
 }
 
 namespace {

@@ -402,11 +402,82 @@ TEST(DwgWriter, ExtendedDataWithoutItsApplicationsEntryGetsOne)
     if (!DwgReaderReady()) SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
     QByteArray Dxf = TDxfDocument::Create()->Write();
     Dxf = InsertAfter(Dxf, "  2\nENTITIES\n",
-                      Tags({{0, "POINT"}, {5, "E001"}, {8, "0"}, {10, "1"}, {20, "2"}, {1001, "BEZ_WPISU"}, {1070, "4"}}));
+                      Tags({{0, "POINT"}, {5, "E001"}, {8, "0"}, {10, "1"}, {20, "2"}, {1001, "BEZ_WPISU"}, {1070, "4"},
+                            // A brace of other text (a fuzzed drawing's) is no item: as an opening one it
+                            // left the nesting open.
+                            {0, "POINT"}, {5, "E002"}, {8, "0"}, {10, "3"}, {20, "4"}, {1001, "BEZ_WPISU"},
+                            {1002, "xxx"}, {1070, "5"}}));
     const auto Back = TDxfDocument::Read(DwgToDxf(DwgWrite(*TDxfDocument::Read(Dxf)), TDwgEngine::LibreDwg));
     const QStringList Got = Dump(*Back);
     EXPECT_TRUE(Got.contains("appid BEZ_WPISU"));
     EXPECT_EQ(Got.filter("entity model POINT 0 256 1.0000 2.0000 xdata 1001=BEZ_WPISU 1070=4").size(), 1);
+    EXPECT_EQ(Got.filter("entity model POINT 0 256 3.0000 4.0000 xdata 1001=BEZ_WPISU 1070=5").size(), 1)
+        << Got.filter("3.0000 4.0000").join('\n').toStdString();
+}
+
+// A 1001 before an object's own groups (a handle damaged into one) makes those groups extended data in
+// the DXF's terms, though none has an extended-data code: they are no items. Written as items, their
+// codes (less 1000, in a byte) were other items' with other lengths, and libredwg-web dropped the layer
+// so marked (a fuzzed drawing); the same held for every kind with a name and for entities. One drawing
+// per application name (none, and one with an entry), every kind so marked at once, read back by both
+// engines with each name and entity there.
+TEST(DwgWriter, ObjectsWhoseOwnGroupsFollowA1001ReadBackWhole)
+{
+    if (!DwgReaderReady()) SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
+    const QByteArray Source = EveryKind()->Write();
+    struct TMark {
+        const char* Type;
+        const char* Name;   // the value of its group 2, or of its 8 for an entity
+    };
+    const TMark Marks[] = {{"LAYER", "WYLACZONA"}, {"LTYPE", "DASHED"}, {"STYLE", "RURY"}, {"BLOCK_RECORD", "ZAWOR"},
+                           {"BLOCK", "GRUPA"}, {"LINE", "Warstwa_A"}, {"VERTEX", "0"}, {"INSERT", "CYRK"}};
+    QTemporaryDir Dir;
+    QStringList Files;
+    for (const char* App : {"", "ACAD"}) {
+        SCOPED_TRACE(App);
+        QByteArray Dxf = Source;
+        for (const TMark& M : Marks) {
+            // The first object of the kind whose name is this one.
+            const QByteArray Head = "  0\n" + QByteArray(M.Type) + '\n';
+            const QByteArray Named = (QByteArray(M.Type) == "LINE" || QByteArray(M.Type) == "VERTEX" ||
+                                              QByteArray(M.Type) == "INSERT"
+                                          ? QByteArray("  8\n")
+                                          : QByteArray("  2\n")) + M.Name + '\n';
+            qsizetype At = -1;
+            for (qsizetype From = 0; (From = Dxf.indexOf(Head, From)) >= 0; From += Head.size()) {
+                const qsizetype Next = Dxf.indexOf("  0\n", From + Head.size());
+                if (Dxf.mid(From, Next - From).contains(Named)) {
+                    At = From;
+                    break;
+                }
+            }
+            ASSERT_GE(At, 0) << M.Type << ' ' << M.Name;
+            Dxf.insert(At + Head.size(), "1001\n" + QByteArray(App) + '\n');
+        }
+        const auto Doc = TDxfDocument::Read(Dxf);
+        const QByteArray Dwg = DwgWrite(*Doc);
+        Files << Dir.filePath(QStringLiteral("marked-%1.dwg").arg(Files.size()));
+        WriteAll(Files.back(), Dwg);
+        for (const TDwgEngine Engine : {TDwgEngine::LibreDwg, TDwgEngine::LibDxfrw}) {
+            SCOPED_TRACE(Engine == TDwgEngine::LibreDwg ? "libredwg" : "libdxfrw");
+            const auto Back = TDxfDocument::Read(DwgToDxf(Dwg, Engine));
+            for (const TDxfLayer& L : Doc->Layers()) EXPECT_GE(Back->FindLayer(L.Name), 0) << L.Name.toStdString();
+            for (const TDxfLinetype& L : Doc->Linetypes())
+                EXPECT_GE(Back->FindLinetype(L.Name), 0) << L.Name.toStdString();
+            for (const TDxfTextStyle& S : Doc->TextStyles())
+                EXPECT_GE(Back->FindTextStyle(S.Name), 0) << S.Name.toStdString();
+            for (const char* Block : {"ZAWOR", "GRUPA"}) EXPECT_GE(Back->FindBlock(Block), 0) << Block;
+            if (Engine == TDwgEngine::LibreDwg) {
+                // Each block and entity as the drawing has it.
+                const QStringList Want = Dump(*Doc), Got = Dump(*Back);
+                auto Drawn = [](const QStringList& L) {
+                    return L.filter(QRegularExpression("^(block|entity) ")).join('\n').toStdString();
+                };
+                EXPECT_EQ(Drawn(Got), Drawn(Want));
+            }
+        }
+    }
+    for (const auto& [File, Error] : LibreDwgErrors(Files)) EXPECT_EQ(Error, 0) << File.toStdString();
 }
 
 // An R12 drawing's entries have no handles: its view, UCS and application are written all the same.
