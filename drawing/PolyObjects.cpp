@@ -240,6 +240,24 @@ void TPolyLineObject::MoveHandle(Integer Index, Integer HX, Integer HY, Integer 
     }
 }
 
+void TPolyLineObject::KeepShape(TShapeState& S) const {
+    TGraphObject::KeepShape(S);
+    S.Put(double(Points.size()));
+    for (const TPoint& P : Points) {
+        S.Put(P.X);
+        S.Put(P.Y);
+    }
+}
+
+void TPolyLineObject::RestoreShape(TShapeState& S) {
+    TGraphObject::RestoreShape(S);
+    Points.resize(size_t(S.GetInt()));
+    for (TPoint& P : Points) {
+        P.X = S.GetInt();
+        P.Y = S.GetInt();
+    }
+}
+
 Integer TPolyLineObject::GlueCandidate(Integer PX, Integer PY) const {
     Integer Best = -1, BestDist = 0;
     for (Integer I = 1; I < Count() - 1; ++I) {
@@ -534,6 +552,11 @@ void TPolyBezierObject::MoveHandle(Integer Index, Integer HX, Integer HY, Intege
             if (Index < N) Shift(Index);
         }
     }
+    RecalcBounds();
+}
+
+void TPolyBezierObject::RestoreShape(TShapeState& S) {
+    TPolyLineObject::RestoreShape(S);
     RecalcBounds();
 }
 
