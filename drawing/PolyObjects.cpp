@@ -555,9 +555,15 @@ void TPolyBezierObject::MoveHandle(Integer Index, Integer HX, Integer HY, Intege
     RecalcBounds();
 }
 
+// The bounds as stored, not computed again: a record's need not be what the sampling gives.
+void TPolyBezierObject::KeepShape(TShapeState& S) const {
+    TPolyLineObject::KeepShape(S);
+    for (Integer V : {MinX, MinY, MaxX, MaxY}) S.Put(V);
+}
+
 void TPolyBezierObject::RestoreShape(TShapeState& S) {
     TPolyLineObject::RestoreShape(S);
-    RecalcBounds();
+    for (Integer* V : {&MinX, &MinY, &MaxX, &MaxY}) *V = S.GetInt();
 }
 
 bool TPolyBezierObject::CanGlue(Integer PX, Integer PY) {

@@ -129,6 +129,7 @@ public:
     void MirrorX(Integer A) override;
     void MirrorY(Integer A) override;
     void MoveHandle(Integer Index, Integer HX, Integer HY, Integer DX, Integer DY, double HandleAngle) override;
+    void KeepShape(TShapeState& S) const override;
     void RestoreShape(TShapeState& S) override;
     bool CanGlue(Integer PX, Integer PY) override;
     void CutAt(Integer PX, Integer PY) override;

@@ -806,16 +806,18 @@ TUndoItem* TUndoMovePoint::CreateOpposite(TVectPicture*) {
     M->DX = -DX;
     M->DY = -DY;
     M->OppositeHosts(*this);
-    if (!Shapes.empty()) {
-        TObjRefs Kept;
-        for (const auto& [O, S] : Shapes)
-            if (O) Kept.push_back(O);
-        M->KeepShapes(Kept);
-    }
+    if (!Shapes.empty()) FOpposite = M;
     return M;
 }
 
 void TUndoMovePoint::Execute(bool, TVectPicture* P) {
+    if (FOpposite) {
+        TObjRefs Kept;
+        for (const auto& [O, S] : Shapes)
+            if (O) Kept.push_back(O);
+        if (Obj) FOpposite->KeepShapes(Kept);
+        FOpposite = nullptr;
+    }
     if (!Obj) return;
     P->DeselectAll();
     Obj->HideInRegion(nullptr);

@@ -252,6 +252,9 @@ public:
     std::vector<std::pair<TGraphObject*, TShapeState>> Shapes;
     // Takes the shapes of Obj, what hangs on it now and Also.
     void KeepShapes(const TObjRefs& Also = {});
+    // The opposite made for this run, given its shapes as this step starts to run (not when it is made:
+    // the later items of a compound step, a shape fix, run before it and are redone after it).
+    TUndoMovePoint* FOpposite = nullptr;
     void GetUndoCaption(String& S) override;
     TUndoItem* CreateOpposite(TVectPicture*) override;
     void Execute(bool IsUndo, TVectPicture* Picture) override;
