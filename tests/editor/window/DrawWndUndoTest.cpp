@@ -767,7 +767,8 @@ void DrawWndUndoTest::RandomEdits(const std::vector<unsigned>& Seeds, bool AtLim
         SCOPED_TRACE(testing::Message() << "seed " << Seed);
         Fresh();
         Build(Seed % 2 == 0);
-        // Not beside the limits yet (as above).
+        // Not beside the limits yet: a mirrored copy of a block with a mark at the limit took two
+        // coordinates past the range (seed 7).
         if (!AtLimits) BuildBlocks();
         if (AtLimits) {
             BuildAtLimits();
@@ -791,10 +792,7 @@ void DrawWndUndoTest::RandomEdits(const std::vector<unsigned>& Seeds, bool AtLim
             return Top;
         };
         for (int Op = 0; Op < 50; ++Op) {
-            // At the limits without the cut and glue tools yet: with them the sequences reach a mirrored
-            // copy of marks that takes coordinates past the range and a glue click that moves the zero
-            // position without a step.
-            const size_t Kind = Pick(AtLimits ? 16 : 17);
+            const size_t Kind = Pick(17);
             SCOPED_TRACE(testing::Message() << "step " << Op << ", edit " << Kind);
             const Integer Was = Steps_();
             const QByteArray Start = Bytes();
