@@ -690,8 +690,6 @@ void TDrawWnd::DragObjects(TPoint S) {
             PendingPoint->NewY = Copy->Y;
             PendingPoint->DX = Copy->X;
             PendingPoint->DY = Copy->Y;
-            // Undone, the drag puts back what it changed rather than dragging the handle back.
-            PendingPoint->KeepShapes();
             P->UndoList->Add(PendingPoint);
         }
         Copy->Redraw();
