@@ -35,7 +35,9 @@ TEST_F(TDialogs, UnitsFormAsItsResourceGivesIt) {
     std::unique_ptr<TF_PictureUnits, TFreeObject> F(Create<TF_PictureUnits>(Application));
     EXPECT_EQ(F->Caption(), QStringLiteral("Jednostki rysunku"));
     EXPECT_EQ(F->HelpContext(), 62210);
-    EXPECT_EQ(F->ClientWidth(), 270);
+    // The resource's 270 pixels, widened where the prompt needs more in the font at hand.
+    EXPECT_GE(F->ClientWidth(), 270);
+    EXPECT_LE(F->Label1->Left() + F->Label1->Width(), F->ClientWidth());
     EXPECT_EQ(F->ClientHeight(), 117);
     EXPECT_EQ(F->BorderStyle(), bsDialog);
     EXPECT_EQ(F->Label1->Caption(), QStringLiteral("Wybierz jednostki, w których narysowany jest rysunek"));
