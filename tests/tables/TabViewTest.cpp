@@ -260,7 +260,9 @@ TEST_F(TabView, AnEditableViewFillsItsWindowWithRows) {
     };
     Rows.resize(2);
     Data->RowCountChanged();
-    EXPECT_EQ(Asked, 1);
+    // Once, and once more at most for the size notice of the scroll bar the rows bring or take.
+    EXPECT_GE(Asked, 1);
+    EXPECT_LE(Asked, 2);
 }
 
 TEST_F(TabView, TabAndEnterLeaveTheTableUnlessItWantsThem) {
