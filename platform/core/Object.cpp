@@ -25,8 +25,6 @@ TLinks& Links() {
     static TLinks* L = new TLinks;
     return *L;
 }
-// The number of links: every object asks the list when it goes, but only while it holds any.
-std::atomic<std::size_t> LinkCount{0};
 }  // namespace
 
 void MoveLink(TLinkHolder* Holder, const TObject* Old, const TObject* New) {
@@ -48,11 +46,10 @@ void MoveLink(TLinkHolder* Holder, const TObject* Old, const TObject* New) {
         L.Items.emplace_back(New, Holder);
     }
     if (New) New->FLinked.store(true, std::memory_order_relaxed);
-    LinkCount.store(L.Items.size(), std::memory_order_relaxed);
 }
 
 TObject::~TObject() {
-    if (!FLinked.load(std::memory_order_relaxed) || LinkCount.load(std::memory_order_relaxed) == 0) return;
+    if (!FLinked.load(std::memory_order_relaxed)) return;
     std::vector<TLinkHolder*> Holders;
     {
         TLinks& L = Links();
@@ -65,8 +62,7 @@ TObject::~TObject() {
             } else {
                 ++I;
             }
-        LinkCount.store(L.Items.size(), std::memory_order_relaxed);
-    }
+        }
     // Told outside the lock: a holder may move its other links meanwhile.
     for (TLinkHolder* H : Holders) H->LinkedObjectFreed(this);
 }
