@@ -8,6 +8,11 @@ set(ARD_UNITY_BATCH 8 CACHE STRING "Files per batch of a unity build")
 if(ARD_UNITY)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${ARD_UNITY_BATCH})
+  # GCC takes an included .cpp for a header and warns of each class there with a member of a type from
+  # the file's anonymous namespace, which is harmless in a file compiled once.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-subobject-linkage)
+  endif()
 endif()
 
 # Files compiled on their own even in a unity build: each defines, at file scope and with internal
@@ -19,23 +24,25 @@ endif()
 # are kept apart by CMake itself.
 set(ARD_UNITY_APART
     cad/CadGeometry.cpp cad/DwgDrawingData.cpp cad/DwgHelper.cpp cad/DwgTables.cpp
-    cad/picture/PictureDialogs.cpp catalogs/common/CatItemFormParts.cpp catalogs/materials/DMCatMat.cpp
-    catalogs/materials/MatItemForms.cpp catalogs/pipes/CatPipes.cpp catalogs/pipes/DMCatPipes.cpp
-    catalogs/producers/DMCatProd.cpp catalogs/producers/ProdItemForm.cpp catalogs/radiators/RadModule.cpp
-    catalogs/radiators/RadOutput.cpp catalogs/underfloor/CatUFRad.cpp catalogs/underfloor/DMCatUFRad.cpp
-    catalogs/underfloor/UFRadCalc.cpp catalogs/valves/DztRows.cpp catalogs/valves/DztSeries.cpp
+    cad/picture/PictureDialogs.cpp catalog/DMBarPopUpMenus.cpp catalog/DMDataCommon.cpp catalog/DMSystem.cpp
+    catalogs/common/CatItemFormParts.cpp catalogs/documents/DMDocItem.cpp catalogs/materials/MatItemForms.cpp
+    catalogs/pipes/CatPipes.cpp catalogs/pipes/DMCatPipes.cpp catalogs/producers/DMCatProd.cpp
+    catalogs/producers/ProdItemForm.cpp catalogs/radiators/RadModule.cpp catalogs/radiators/RadOutput.cpp
+    catalogs/underfloor/CatUFRad.cpp catalogs/underfloor/DMCatUFRad.cpp catalogs/underfloor/UFRadCalc.cpp
+    catalogs/valves/DztModule.cpp catalogs/valves/DztRows.cpp catalogs/valves/DztSeries.cpp
     components/DBControls.cpp components/PullDowns.cpp drawing/ObjectPool.cpp drawing/PictureEdit.cpp
     drawing/PictureObject.cpp drawing/PointObjects.cpp editor/blocks/BlockObject.cpp
-    editor/graph/DrawProperties.cpp editor/graph/PictureProp.cpp editor/window/DrawWndMouse.cpp
-    editor/window/Rulers.cpp objects/tools/Evaluator.cpp platform/controls/NativeButton.cpp
-    platform/controls/NativeComboBox.cpp platform/controls/NativeEdit.cpp platform/controls/NativeTreeView.cpp
-    platform/core/Collation.cpp platform/core/FloatText.cpp platform/core/StringTable.cpp
-    platform/graphics/Bmp.cpp platform/graphics/EmfFormat.cpp platform/graphics/GdiObjects.cpp
-    platform/graphics/Metafiles.cpp platform/graphics/Regions.cpp platform/graphics/Text.cpp
-    platform/printing/Printer.cpp platform/system/FileDialogService.cpp platform/system/Sound.cpp
-    platform/windows/Resources.cpp platform/windows/TestServices.cpp printing/PlotDialogs.cpp
-    printing/PrintData.cpp server/StartupPages.cpp tables/Tab.cpp tables/TabEdit.cpp
-    tests/cad/CadLibraryTest.cpp tests/cad/DwgWriterTest.cpp tests/catalog/CatListBoxTest.cpp
+    editor/blocks/DMBlocks.cpp editor/graph/DrawProperties.cpp editor/graph/PictureProp.cpp
+    editor/window/DrawWndMouse.cpp editor/window/Rulers.cpp objects/tools/Evaluator.cpp
+    objects/tools/Tools.cpp platform/controls/NativeButton.cpp platform/controls/NativeComboBox.cpp
+    platform/controls/NativeEdit.cpp platform/controls/NativeTreeView.cpp platform/core/Collation.cpp
+    platform/core/FloatText.cpp platform/core/StringTable.cpp platform/graphics/Bmp.cpp
+    platform/graphics/EmfFormat.cpp platform/graphics/GdiObjects.cpp platform/graphics/Metafiles.cpp
+    platform/graphics/Regions.cpp platform/graphics/Text.cpp platform/printing/Printer.cpp
+    platform/system/FileDialogService.cpp platform/system/Sound.cpp platform/windows/Resources.cpp
+    platform/windows/TestServices.cpp printing/PlotDialogs.cpp printing/PrintData.cpp server/StartupPages.cpp
+    tables/Tab.cpp tables/TabEdit.cpp tests/cad/CadLibraryTest.cpp tests/cad/DwgWriterTest.cpp
+    tests/catalog/CatListBoxTest.cpp tests/catalogs/ItemFormsXvfbTest.cpp
     tests/catalogs/MaterialModulesTest.cpp tests/catalogs/MaterialsTest.cpp
     tests/catalogs/ProducerFormsTest.cpp tests/catalogs/pipes/LayoutTest.cpp
     tests/catalogs/underfloor/StepTest.cpp tests/catalogs/valves/FixtureTest.cpp
@@ -47,17 +54,18 @@ set(ARD_UNITY_APART
     tests/drawing/PictureRecordTest.cpp tests/drawing/PointObjectsTest.cpp tests/drawing/PolyObjectsTest.cpp
     tests/drawing/ShapeScriptRecordsTest.cpp tests/drawing/UndoRealClassesTest.cpp
     tests/editor/blocks/BlockCatalogTest.cpp tests/editor/blocks/BlockRecordTest.cpp
-    tests/editor/graph/XvfbGraphDialogsTest.cpp tests/objects/CalcErrorsTest.cpp
-    tests/objects/WinBasesTest.cpp tests/platform/core/ListTest.cpp tests/platform/graphics/BitmapSizeTest.cpp
-    tests/platform/graphics/BlitTest.cpp tests/platform/graphics/BmpTest.cpp
-    tests/platform/graphics/GraphicsTest.cpp tests/platform/graphics/ImageListTest.cpp
-    tests/platform/graphics/MappingTest.cpp tests/platform/graphics/RasterPathsTest.cpp
-    tests/platform/graphics/ShapesTest.cpp tests/platform/outputs/PrinterTest.cpp
-    tests/platform/system/IniFileTest.cpp tests/platform/windows/CaretTest.cpp
-    tests/platform/windows/EdgeTest.cpp tests/platform/windows/MessageLoopTest.cpp
-    tests/platform/windows/StackingTest.cpp tests/platform/windows/SystemChangeTest.cpp
-    tests/server/FakeServerTest.cpp tests/server/HostPicturesTest.cpp tests/toolbars/DesignEditingTest.cpp
-    tests/toolbars/LayoutTest.cpp toolbars/BarCustomizingPopups.cpp toolbars/BarSubMenu.cpp)
+    tests/editor/graph/XvfbGraphDialogsTest.cpp tests/editor/window/DrawWndUndoTest.cpp
+    tests/objects/CalcErrorsTest.cpp tests/objects/WinBasesTest.cpp tests/platform/core/ListTest.cpp
+    tests/platform/graphics/BitmapSizeTest.cpp tests/platform/graphics/BlitTest.cpp
+    tests/platform/graphics/BmpTest.cpp tests/platform/graphics/GraphicsTest.cpp
+    tests/platform/graphics/ImageListTest.cpp tests/platform/graphics/MappingTest.cpp
+    tests/platform/graphics/RasterPathsTest.cpp tests/platform/graphics/ShapesTest.cpp
+    tests/platform/outputs/PrinterTest.cpp tests/platform/system/IniFileTest.cpp
+    tests/platform/windows/CaretTest.cpp tests/platform/windows/EdgeTest.cpp
+    tests/platform/windows/MessageLoopTest.cpp tests/platform/windows/StackingTest.cpp
+    tests/platform/windows/SystemChangeTest.cpp tests/server/FakeServerTest.cpp
+    tests/server/HostPicturesTest.cpp tests/toolbars/DesignEditingTest.cpp tests/toolbars/LayoutTest.cpp
+    tests/toolbars/PendingValuesTest.cpp toolbars/BarCustomizingPopups.cpp toolbars/BarSubMenu.cpp)
 
 # ard_unity_apart(): called once at the end of the top-level list, when every target exists.
 function(ard_unity_apart)
