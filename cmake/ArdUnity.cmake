@@ -60,12 +60,14 @@ set(ARD_UNITY_APART
     tests/platform/graphics/BmpTest.cpp tests/platform/graphics/GraphicsTest.cpp
     tests/platform/graphics/ImageListTest.cpp tests/platform/graphics/MappingTest.cpp
     tests/platform/graphics/RasterPathsTest.cpp tests/platform/graphics/ShapesTest.cpp
-    tests/platform/outputs/PrinterTest.cpp tests/platform/system/IniFileTest.cpp
-    tests/platform/windows/CaretTest.cpp tests/platform/windows/EdgeTest.cpp
-    tests/platform/windows/MessageLoopTest.cpp tests/platform/windows/StackingTest.cpp
-    tests/platform/windows/SystemChangeTest.cpp tests/server/FakeServerTest.cpp
-    tests/server/HostPicturesTest.cpp tests/toolbars/DesignEditingTest.cpp tests/toolbars/LayoutTest.cpp
-    tests/toolbars/PendingValuesTest.cpp toolbars/BarCustomizingPopups.cpp toolbars/BarSubMenu.cpp)
+    tests/platform/graphics/TextTest.cpp tests/platform/outputs/PrinterTest.cpp
+    tests/platform/system/IniFileTest.cpp tests/platform/windows/CaretTest.cpp
+    tests/platform/windows/EdgeTest.cpp tests/platform/windows/MessageLoopTest.cpp
+    tests/platform/windows/StackingTest.cpp tests/platform/windows/SystemChangeTest.cpp
+    tests/printing/PlotTest.cpp tests/server/FakeServerTest.cpp tests/server/HostPicturesTest.cpp
+    tests/toolbars/CustomizingPopupsTest.cpp tests/toolbars/DesignEditingTest.cpp
+    tests/toolbars/LayoutTest.cpp tests/toolbars/PendingValuesTest.cpp toolbars/BarCustomizingPopups.cpp
+    toolbars/BarSubMenu.cpp)
 
 # ard_unity_apart(): called once at the end of the top-level list, when every target exists.
 function(ard_unity_apart)
