@@ -122,10 +122,10 @@ namespace {
 Integer LimitedMeasure(int64_t V) { return Integer(std::clamp<int64_t>(V, -MaxRecordCoord, MaxRecordCoord)); }
 }  // namespace
 
-TTextLayout TTextObject0::Measure(HDC Dc) {
+TTextObjectLayout TTextObject0::Measure(HDC Dc) {
     TMeasureDC Measuring(Dc);
     HDC M = Measuring.Dc();
-    TTextLayout Lay;
+    TTextObjectLayout Lay;
     Lay.LineHeight = TextHeight(M, QStringLiteral("Śj"));
     Lay.Quarter = RoundCoord(Lay.LineHeight / 4.0);
     const Integer N = TextLineCount();
@@ -185,7 +185,7 @@ TTextLayout TTextObject0::Measure(HDC Dc) {
 
 namespace {
 // The place of line I of the layout (before any transform) and its offset within the widest line.
-TPoint LinePlace(const TTextObject0& O, const TTextLayout& Lay, size_t I) {
+TPoint LinePlace(const TTextObject0& O, const TTextObjectLayout& Lay, size_t I) {
     const Integer W = Lay.Measures[I];
     Integer Off = 0;
     if (O.GetAlign() == 2)
@@ -204,7 +204,7 @@ void TTextObject0::Paint(HDC Dc, double Scale) {
         TRectangleObject::Paint(Dc, Scale);
         return;
     }
-    const TTextLayout Lay = Measure(Dc);
+    const TTextObjectLayout Lay = Measure(Dc);
     const int OldMode = SetBkMode(Dc, TRANSPARENT);
     struct TRestore {
         HDC Dc;
@@ -248,7 +248,7 @@ void TTextObject0::PaintTransformed(HDC Dc, double Scale, Integer DX, Integer DY
         TRectangleObject::PaintTransformed(Dc, Scale, DX, DY, Cos, Sin);
         return;
     }
-    const TTextLayout Lay = Measure(Dc);
+    const TTextObjectLayout Lay = Measure(Dc);
     const double A = std::atan2(Sin, Cos);
     const int OldMode = SetBkMode(Dc, TRANSPARENT);
     struct TRestore {
@@ -276,7 +276,7 @@ void TTextObject0::PaintTransformed(HDC Dc, double Scale, Integer DX, Integer DY
 }
 
 void TTextObject0::ExportToCanvas(IExportCanvas& Canvas) {
-    const TTextLayout Lay = Measure(nullptr);
+    const TTextObjectLayout Lay = Measure(nullptr);
     if (Framed) {
         const Integer L = Vertical() ? X : X + AlignOffset;
         const Integer T = Vertical() ? Y - AlignOffset : Y;

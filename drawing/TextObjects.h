@@ -17,7 +17,7 @@ constexpr Byte tfHorizontal = 2, tfVertical = 4, tfLeft = 16, tfCentred = 32, tf
 constexpr Integer TextHandleIndex = 2147483644;
 
 // The layout of the lines, measured in the font in force.
-struct TTextLayout {
+struct TTextObjectLayout {
     Integer LineHeight = 0;  // TextHeight("Śj")
     Integer Quarter = 0;     // LineHeight / 4, rounded
     Integer Widest = 0;      // W, the widest measure
@@ -49,7 +49,7 @@ public:
     // The box as the object covers it: Left, Top, Right, Bottom in order.
     TRect TextBox() const;
     // Lays the lines out on Dc (PaintDC when there is one) and takes the measured box.
-    TTextLayout Measure(HDC Dc);
+    TTextObjectLayout Measure(HDC Dc);
     // AlignOffset from the alignment and the box's length along the reading direction.
     void UpdateAlignOffset();
 
