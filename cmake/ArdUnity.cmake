@@ -20,8 +20,11 @@ endif()
 # or leaves a macro of a common name defined. In one batch the first would be a redefinition, or worse
 # a second overload that silently wins a call meant for the file's own; on their own they stay exactly
 # what a developer's build compiles. A new clash shows in CI as a redefinition or an ambiguous call:
-# put one of the two files here. Files with definitions of their own (ard_localize_path_definitions)
-# are kept apart by CMake itself.
+# put one of the two files here; two file-local functions of one name with other parameters are found
+# by the test `unity_clashes` (scripts/unity-clashes) in the sanitizer tree. A file with a
+# `using namespace` at file scope is kept apart without being listed: the directive would reach the
+# files after it in its batch and could give their unqualified calls another overload. Files with
+# definitions of their own (ard_localize_path_definitions) are kept apart by CMake itself.
 set(ARD_UNITY_APART
     cad/CadGeometry.cpp cad/DwgDrawingData.cpp cad/DwgHelper.cpp cad/DwgTables.cpp
     cad/picture/PictureDialogs.cpp catalog/DMBarPopUpMenus.cpp catalog/DMDataCommon.cpp catalog/DMSystem.cpp
@@ -94,7 +97,11 @@ function(ard_unity_apart)
         if(NOT IS_ABSOLUTE "${s}")
           set(s "${dir}/${s}")
         endif()
-        if(s IN_LIST apart)
+        set(using_namespace)
+        if(s MATCHES "\\.cpp$" AND EXISTS "${s}")
+          file(STRINGS "${s}" using_namespace REGEX "^using namespace " LIMIT_COUNT 1)
+        endif()
+        if(s IN_LIST apart OR using_namespace)
           set_property(SOURCE ${s} TARGET_DIRECTORY ${t} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
         endif()
       endforeach()
