@@ -789,6 +789,25 @@ void TProdComboBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) {
     DrawItemTextGlyph(C, 2, Rect, ItemState, 0, Text, Glyph);
 }
 
+namespace {
+// The width of Text after Glyph as DrawItemTextGlyph draws them 2 pixels in.
+Integer TextGlyphWidth(TCanvas* C, const String& Text, TBitmap* Glyph) {
+    return 2 + (Glyph && !Glyph->Empty() ? Glyph->Width() + 2 : 0) + C->TextWidth(Text);
+}
+}  // namespace
+
+Integer TProdComboBox::ItemDrawnWidth(Integer Index, TCanvas* Canvas) {
+    String Text = Items()->Strings(Index);
+    const qsizetype Tab = Text.indexOf(QLatin1Char('\t'));
+    if (Tab >= 0) Text = Text.left(Tab);
+    return TextGlyphWidth(Canvas, Text, CatProdGlyphs() ? GetImageListBitmap(CatProdGlyphs(), std::min(Index, Integer(2))) : nullptr);
+}
+
+Integer TTypesComboBox::ItemDrawnWidth(Integer Index, TCanvas* Canvas) {
+    auto* Item = Index > 0 ? static_cast<TCatItem*>(Items()->Objects(Index)) : nullptr;
+    return TextGlyphWidth(Canvas, Items()->Strings(Index), Item ? Item->GetTypeGlyph() : nullptr);
+}
+
 void TTypesComboBox::SetProdComboBox(TProdComboBox* Value) {
     if (FProdComboBox) FProdComboBox->RemoveFreeNotification(this);
     FProdComboBox = Value;

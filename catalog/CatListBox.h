@@ -181,6 +181,7 @@ protected:
     void Change() override;
     void Select() override;
     void DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) override;
+    Integer ItemDrawnWidth(Integer Index, TCanvas* Canvas) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
     TCustomCat* FCat = nullptr;
@@ -201,6 +202,7 @@ public:
 
 protected:
     void DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) override;
+    Integer ItemDrawnWidth(Integer Index, TCanvas* Canvas) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:

@@ -273,6 +273,17 @@ void TCustomLookUpComboBox::RebuildItems() {
     SelectText(Old);
 }
 
+Integer TCustomLookUpComboBox::ItemDrawnWidth(Integer Index, TCanvas* Canvas) {
+    // As DrawLookUpItem places the text: 2 pixels in, after the glyph and a gap of 2, 20 in where a
+    // glyph is missing; a glyph alone where the style shows no caption.
+    if (FDisplayStyle == dsGlyph) return 0;
+    TBitmap* Glyph = FDisplayStyle == dsCaptionGlyph && Index < GetItemCount() ? GetItemGlyph(Index) : nullptr;
+    Integer Left = 2;
+    if (Glyph && !Glyph->Empty()) Left += Glyph->Width() + 2;
+    else if (FDisplayStyle == dsCaptionGlyph) Left = 20;
+    return Left + Canvas->TextWidth(Items()->Strings(Index));
+}
+
 void TCustomLookUpComboBox::DropDown() {
     if (GetAddEditItem()) FLastText = Text();
     TQVCustomComboBox::DropDown();

@@ -96,6 +96,7 @@ protected:
     void DropDown() override;
     void Change() override;
     void DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) override;
+    Integer ItemDrawnWidth(Integer Index, TCanvas* Canvas) override;
     String GetText() const override;
     // Whether the edit row is there and selected.
     bool EditRowSelected();

@@ -722,6 +722,28 @@ void TCustomComboBox::Select() {
 }
 
 void TCustomComboBox::DropDown() { OnDropDown(this); }
+
+Integer TCustomComboBox::ItemDrawnWidth(Integer Index, TCanvas* Canvas) {
+    // A string item is drawn 2 pixels in.
+    return 2 + Canvas->TextWidth(FItems->Strings(Index));
+}
+
+void TCustomComboBox::FitDroppedWidth() {
+    // The list is the box's width, or the width set for it, unless an item needs more: a list that cut
+    // its longer names off showed names the user could not tell apart.
+    const Integer N = FItems->Count();
+    if (!HandleAllocated() || N == 0) return;
+    HDC Dc = GetDC(FHandle);
+    FCanvas->SetHandle(Dc);
+    FCanvas->Font()->Assign(Font());
+    Integer Widest = 0;
+    for (Integer I = 0; I < N; ++I) Widest = std::max(Widest, ItemDrawnWidth(I, FCanvas.get()));
+    FCanvas->SetHandle(nullptr);
+    ReleaseDC(FHandle, Dc);
+    // A margin of 2 on the right, the list's border and, when the items need it, its scroll bar.
+    const Integer Needed = Widest + 2 + 2 + (N > FDropDownCount ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+    SendMessage(FHandle, CB_SETDROPPEDWIDTH, WPARAM(std::max(FDropDownWidth, Needed)), 0);
+}
 void TCustomComboBox::CloseUp() { OnCloseUp(this); }
 
 void TCustomComboBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) {
@@ -739,7 +761,10 @@ void TCustomComboBox::CNCommand(TMessage& M) {
     switch (HIWORD(M.WParam)) {
     case CBN_DBLCLK: DblClick(); break;
     case CBN_EDITCHANGE: Change(); break;
-    case CBN_DROPDOWN: DropDown(); break;
+    case CBN_DROPDOWN:
+        DropDown();
+        FitDroppedWidth();
+        break;
     case CBN_SELCHANGE:
         Click();
         Select();

@@ -405,6 +405,10 @@ protected:
     virtual void DropDown();
     virtual void CloseUp();
     virtual void DrawItem(Integer Index, TRect Rect, TOwnerDrawState State);
+    // The width item Index takes as the list draws it, measured on Canvas in the box's font (an owner
+    // drawing its items says how wide it draws them): the list opens as wide as its widest item.
+    virtual Integer ItemDrawnWidth(Integer Index, TCanvas* Canvas);
+    void FitDroppedWidth();
     virtual void MeasureItem(Integer Index, Integer& Height);
     // Messages of the edit window (subclassed): the box's key events and focus.
     virtual void EditWndProc(TMessage& M);

@@ -356,6 +356,7 @@ protected:
         CurrentCheck = nullptr;
         for (const QString& L : Check.IntendedFound()) std::cout << "intended: " << L.toStdString() << '\n';
         std::cout << "shown while working: " << Check.ShownWhileWorking().join(QLatin1Char(' ')).toStdString() << std::endl;
+        std::cout << "drop-down lists opened: " << Check.Lists() << ", items measured: " << Check.ListItems() << std::endl;
     }
     TLayoutServer& Server() { return TLayoutServer::Get(); }
 
@@ -402,6 +403,15 @@ protected:
 };
 
 }  // namespace
+
+// The documentation catalogue's item form (TF_CatDocItem, "Informacja o dokumentacji") has no row here:
+// the product never opens it. It is the form of that catalogue's own dialogs only (its module's
+// OnGetFormEx), and nothing opens those: the host's commands reach the radiators, valves, pipes and
+// producers (Info, View, Select) and no documentation catalogue; the module's Select and its look-up
+// are called and attached nowhere; the catalogue manager is given the product catalogues only; the item
+// forms' "Dokumentacja" pages hold the documents' pane (TF_DocItems, checked there with its viewer), not
+// this form; and an entry of the viewer's tree naming a documentation item by "<symbol>" is resolved
+// to its documents without a form. A path to it would be a row of CheckCatalogue's kind.
 
 // A suite each, so that each is a CTest entry of its own.
 class LayoutValves : public LayoutWindows {};

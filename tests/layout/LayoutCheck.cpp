@@ -10,6 +10,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/graphics/ScreenMeasure.h"
 #include "platform/windows/TestServices.h"
+#include "platform/windows/WinApi.h"
 #include "tables/DBTab.h"
 #include "tables/TabView.h"
 
@@ -200,7 +201,68 @@ QStringList TLayoutCheck::IntendedFound() const {
 void TLayoutCheck::Check(TWinControl* Root, const QString& Window, const QString& Page) {
     Application->ProcessMessages();
     ++FPages;
+    FOpenLists = true;
     Walk(Root, Window, Page);
+    FOpenLists = false;
+}
+
+void TLayoutCheck::CheckDropDown(TCustomComboBox* Box, const QString& Window, const QString& Page) {
+    if (Box->Style() == csSimple || !Box->Enabled() || !Box->Showing() || !Box->HandleAllocated()) return;
+    const HWND Focus = GetFocus();
+    // A box scrolled out of its pane's sight is scrolled to first, as the user scrolls to it; the panes
+    // go back to where they were afterwards.
+    std::vector<std::pair<TScrollingWinControl*, TPoint>> Scrolled;
+    for (TWinControl* P = Box->Parent(); P; P = P->Parent())
+        if (auto* S = dynamic_cast<TScrollingWinControl*>(P))
+            Scrolled.emplace_back(S, TPoint(S->HorzScrollBar()->Position(), S->VertScrollBar()->Position()));
+    for (TControl* C = Box; C->Parent(); C = C->Parent())
+        if (auto* S = dynamic_cast<TScrollingWinControl*>(C->Parent())) S->ScrollInView(C);
+    Application->ProcessMessages();
+    // The arrow button at the box's right edge, as the user clicks it (a drop-down list's field drops too).
+    const int Bar = GetSystemMetrics(SM_CXVSCROLL);
+    InputClick(Box->Handle(), TPoint(std::max(1, Box->Width() - 2 - Bar / 2), Box->Height() / 2));
+    Application->ProcessMessages();
+    const QString Name = LayoutName(Box) + QStringLiteral(" list");
+    const HWND List = Box->ListHandle();
+    if (!Box->DroppedDown() || !List || !IsWindowVisible(List)) {
+        Report(Window, Page, Name, TLayoutFault::Outside, QStringLiteral("the list did not open on a click on its button"));
+    } else {
+        ++FLists;
+        TRect R, Work, Client;
+        GetWindowRect(List, &R);
+        SystemParametersInfo(SPI_GETWORKAREA, 0, &Work, 0);
+        if (!Contains(Work, R))
+            Report(Window, Page, Name, TLayoutFault::Outside, QStringLiteral("%1 beyond the screen's %2").arg(RectText(R), RectText(Work)));
+        // The items as the list draws them: 2 pixels in, in the list's font, in the room its bar leaves.
+        GetClientRect(List, &Client);
+        const auto Font = reinterpret_cast<HGDIOBJ>(SendMessage(List, WM_GETFONT, 0, 0));
+        TScreenMeasure M;
+        HGDIOBJ Old = SelectObject(M.Dc(), Font ? Font : Box->Font()->Handle());
+        const int Count = int(SendMessage(List, LB_GETCOUNT, 0, 0));
+        for (int I = 0; I < Count; ++I) {
+            QString Text;
+            SendMessage(List, LB_GETTEXT, WPARAM(I), reinterpret_cast<LPARAM>(&Text));
+            ++FListItems;
+            TRect T(0, 0, 0, 0);
+            DrawText(M.Dc(), Text, &T, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+            if (2 + T.Width() > Client.Width())
+                Report(Window, Page, Name, TLayoutFault::TextCut,
+                       QStringLiteral("item \"%1\" needs %2 px, has %3").arg(Text).arg(2 + T.Width()).arg(Client.Width()));
+        }
+        SelectObject(M.Dc(), Old);
+    }
+    // Closed as a second click on the button closes it, the choice unchanged.
+    if (Box->DroppedDown()) {
+        InputClick(Box->Handle(), TPoint(std::max(1, Box->Width() - 2 - Bar / 2), Box->Height() / 2));
+        Application->ProcessMessages();
+    }
+    if (Box->DroppedDown()) Box->SetDroppedDown(false);
+    if (Focus && IsWindow(Focus) && GetFocus() != Focus) SetFocus(Focus);
+    for (auto It = Scrolled.rbegin(); It != Scrolled.rend(); ++It) {
+        if (It->first->HorzScrollBar()->Position() != It->second.X) It->first->HorzScrollBar()->SetPosition(It->second.X);
+        if (It->first->VertScrollBar()->Position() != It->second.Y) It->first->VertScrollBar()->SetPosition(It->second.Y);
+    }
+    Application->ProcessMessages();
 }
 
 void TLayoutCheck::Walk(TWinControl* Parent, const QString& Window, const QString& Page) {
@@ -245,6 +307,7 @@ void TLayoutCheck::Walk(TWinControl* Parent, const QString& Window, const QStrin
         if (CaptionRoom(C, Text, Need, Room) && Need > Room)
             Report(Window, Page, LayoutName(C), TLayoutFault::TextCut,
                    QStringLiteral("\"%1\" needs %2 px, has %3").arg(Text).arg(Need).arg(Room));
+        if (auto* B = dynamic_cast<TCustomComboBox*>(C); B && FOpenLists) CheckDropDown(B, Window, Page);
         if (auto* T = dynamic_cast<TTab*>(C))
             CheckColumns(T, [&](const QString& What, const QString& Detail) {
                 Report(Window, Page, What, TLayoutFault::TextCut, Detail);

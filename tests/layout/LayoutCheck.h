@@ -13,6 +13,7 @@
 #include <vector>
 
 class TWinControl;
+class TCustomComboBox;
 
 enum class TLayoutFault { Overlap, TextCut, Outside };
 
@@ -60,9 +61,15 @@ public:
     // The classes of the forms checked so, in the order first met.
     const QStringList& ShownWhileWorking() const { return FShown; }
     void Report(const QString& Window, const QString& Page, const QString& Control, TLayoutFault Fault, const QString& Detail);
+    // How many drop-down lists the checks opened, and how many of their items they measured.
+    int Lists() const { return FLists; }
+    int ListItems() const { return FListItems; }
 
 private:
     void Walk(TWinControl* Parent, const QString& Window, const QString& Page);
+    // Opens a combo box's list as a click on its button opens it and checks the list as it shows:
+    // every item's text inside the list (beside its scroll bar), the list on the screen.
+    void CheckDropDown(TCustomComboBox* Box, const QString& Window, const QString& Page);
     bool IsIntended(const TLayoutViolation& V) const;
     void FormShown(TObject* Form, int Phase);
     QString ClassOf(TWinControl* Root);
@@ -71,6 +78,11 @@ private:
     std::vector<TLayoutViolation> FViolations;
     int FPages = 0;
     int FControls = 0;
+    int FLists = 0;
+    int FListItems = 0;
+    // Lists are opened while a page is checked, never while a form is only watched showing (that check
+    // handles no messages).
+    bool FOpenLists = false;
     QStringList FWindows;
     QStringList FShown;
     // The forms checked as they showed, with their layout then.

@@ -252,17 +252,32 @@ TEST_F(TabView, AnEditableViewFillsItsWindowWithRows) {
     Accepting();
     Data->RowCountChanged();
     EXPECT_EQ(Integer(Rows.size()), W->VisibleRows() + 1);
-    // An owner that says yes but adds nothing does not keep the view asking.
+    // An owner that says yes but adds nothing does not keep the view asking: the view asks once where
+    // it sets its ranges up, and the row count's change is one such place. Taking rows away from a
+    // scrolling table also takes its vertical bar away, and the window that the bar leaves wider gets a
+    // size notice, as it does on Windows: a size change is the other place the view asks, so it asks
+    // once more there. That is the rule of every size change, not a repeat of the first ask; the second
+    // ask adds nothing, the range stays 0 and the bar stays away (it does not come and go).
     int Asked = 0;
     Data->OnInsRow = [&](TObject*, Integer, bool& Ok) {
         ++Asked;
         Ok = true;
     };
-    Rows.resize(2);
-    Data->RowCountChanged();
-    // Once, and once more at most for the size notice of the scroll bar the rows bring or take.
-    EXPECT_GE(Asked, 1);
-    EXPECT_LE(Asked, 2);
+    const auto BarShown = [this] { return (GetWindowLong(W->Handle(), GWL_STYLE) & WS_VSCROLL) != 0; };
+    ASSERT_TRUE(BarShown());
+    struct TCase {
+        const char* Name;
+        int Asks;
+    } const Cases[] = {{"the bar goes with the rows", 2}, {"no bar before or after", 1}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Asked = 0;
+        Rows.resize(2);
+        Data->RowCountChanged();
+        EXPECT_EQ(Asked, C.Asks);
+        EXPECT_FALSE(BarShown());
+        EXPECT_EQ(W->Scroller()->YRange, 0);
+    }
 }
 
 TEST_F(TabView, TabAndEnterLeaveTheTableUnlessItWantsThem) {

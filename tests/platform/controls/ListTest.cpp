@@ -2,6 +2,8 @@
 // multiple, extended), owner drawing through the owner, and the drop-down of a combo box.
 #include "ControlsSupport.h"
 
+#include "platform/graphics/ScreenMeasure.h"
+
 #include <map>
 
 namespace {
@@ -267,6 +269,51 @@ TEST_F(ComboBoxTest, DropDownListChosenByMouseAndKeys) {
     // Text set in code selects its item.
     C->SetText(QStringLiteral("Zielony"));
     EXPECT_EQ(C->ItemIndex(), 1);
+}
+
+// The dropped list is the box's width, or the width set for it, unless an item needs more: then exactly
+// as wide as the widest item drawn 2 pixels in with 2 to spare, its border and, for more items than
+// it shows, its bar. Opened by a click on the box, as the user opens it.
+TEST_F(ComboBoxTest, TheListOpensAsWideAsItsWidestItem) {
+    const QString Long = QString::fromUtf8("Zawór regulacyjny trójdrogowy z siłownikiem elektrycznym, kątowy");
+    struct TCase {
+        const char* Name;
+        int Extra;          // items added to the four short ones
+        bool AddLong;
+        int DropDownWidth;
+        int Expected;       // the list's width; 0: as the long item needs it
+    } const Cases[] = {
+        {"short names", 0, false, 0, 150},
+        {"a long name", 0, true, 0, 0},
+        {"a long name among more than the list shows", 8, true, 0, 0},
+        {"a width set wider than every name", 0, true, 600, 600},
+    };
+    for (const TCase& T : Cases) {
+        SCOPED_TRACE(T.Name);
+        auto* C = MakeCombo(csDropDownList);
+        for (int I = 0; I < T.Extra; ++I) C->Items()->Add(QStringLiteral("Kolor %1").arg(I));
+        if (T.AddLong) C->Items()->Add(Long);
+        C->SetDropDownWidth(T.DropDownWidth);
+        ShowForm();
+        Click(C, TPoint(20, 10));
+        ASSERT_TRUE(C->DroppedDown());
+        HWND List = C->ListHandle();
+        TRect LR, Client;
+        GetWindowRect(List, &LR);
+        GetClientRect(List, &Client);
+        const bool Bar = C->Items()->Count() > C->DropDownCount();
+        TScreenMeasure M;
+        HGDIOBJ Old = SelectObject(M.Dc(), reinterpret_cast<HGDIOBJ>(SendMessage(List, WM_GETFONT, 0, 0)));
+        TSize Size;
+        GetTextExtentPoint32(M.Dc(), Long, &Size);
+        SelectObject(M.Dc(), Old);
+        const int Needed = 2 + Size.cx + 2 + 2 + (Bar ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+        EXPECT_EQ(LR.Width(), T.Expected ? T.Expected : Needed);
+        if (T.AddLong) EXPECT_GE(Client.Width(), 2 + Size.cx);
+        Click(C, TPoint(20, 10));
+        EXPECT_FALSE(C->DroppedDown());
+        FreeObject(C);
+    }
 }
 
 TEST_F(ComboBoxTest, DropDownCanBeCancelledFromItsNotification) {
