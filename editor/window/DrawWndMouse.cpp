@@ -690,6 +690,8 @@ void TDrawWnd::DragObjects(TPoint S) {
             PendingPoint->NewY = Copy->Y;
             PendingPoint->DX = Copy->X;
             PendingPoint->DY = Copy->Y;
+            // Undone, the drag puts back what it changed rather than dragging the handle back.
+            PendingPoint->KeepShapes();
             P->UndoList->Add(PendingPoint);
         }
         Copy->Redraw();
