@@ -804,8 +804,8 @@ void TDrawWnd::LeftUp(TShiftState Shift, int X, int Y) {
             } else {
                 if (Moving || (!C && P->Selection.size() == 1)) {
                     ErasePreview();
-                    P->EndMove();
-                    // A click alone does not modify the drawing.
+                    // A click alone does not modify the drawing: it ends no move that never began.
+                    P->EndMove(!MovedAny);
                     if (!MovedAny) P->Modified = FModifiedAtPress;
                 }
                 if (G.ConstructionMoved) {
@@ -826,7 +826,8 @@ void TDrawWnd::LeftUp(TShiftState Shift, int X, int Y) {
             }
             return;
         }
-        if (PickedObject && PickedObject->ObjClass != okGroup) PickedObject->EndMove();
+        if (PickedObject && PickedObject->ObjClass != okGroup && (PickedObject->StateFlags & sfMoveStarted))
+            PickedObject->EndMove();
         if (P->Selection.size() != 1) {
             if (!Shift.Contains(ssShift)) {
                 if (!PickedObject) P->DeselectAll();

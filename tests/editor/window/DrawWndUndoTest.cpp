@@ -1015,3 +1015,46 @@ TEST_F(DrawWndUndoTest, UndoOfAMoveGivesBackAShapeTheScalingCollapsed) {
                 EXPECT_TRUE(SameBytes(Bytes(), Before));
             }
 }
+
+// A click that moves nothing changes nothing (the window records no step for it): not the zero mark
+// standing away from the zero position (as added, or where the scaling took it), whose end of a move
+// takes the zero position from its place, nor a shape the scaling collapsed, whose end of a move makes it
+// 1 wide again. Clicked with the selection, glue and cut tools, alone and as one of two selected.
+TEST_F(DrawWndUndoLimitsTest, AClickThatMovesNothingChangesNothing) {
+    struct TCase {
+        const char* Name;
+        bool Zero, Scaled;
+    };
+    const TCase Cases[] = {{"zero mark", true, false}, {"zero mark scaled", true, true}, {"collapsed ellipse", false, true}};
+    const std::pair<const char*, Byte> Tools[] = {{"select", smSelect}, {"glue", smGlue}, {"cut", smCut}};
+    for (const TCase& Case : Cases)
+        for (const auto& [ToolName, Tool] : Tools)
+            for (bool WithOther : {false, true}) {
+                SCOPED_TRACE(testing::Message() << Case.Name << ", " << ToolName << (WithOther ? ", with another" : ""));
+                Fresh();
+                auto* Other = new TLineObject(-150, -100, -100, -100);
+                Pic->BaseLayer->AddObject(Other);
+                TGraphObject* O = nullptr;
+                if (Case.Zero) {
+                    O = AddZeroMark();
+                } else {
+                    O = new TEllipseObject(100, 100, 103, 500);
+                    Pic->BaseLayer->AddObject(O);
+                }
+                if (Case.Scaled) {
+                    ASSERT_TRUE(Pic->ScaleObjects(0.1));
+                    Application->ProcessMessages();
+                }
+                if (WithOther) Select({Other, O});
+                const QByteArray Before = Bytes();
+                const TPoint At{O->X, Case.Zero ? O->Y : O->Y + 20};
+                ASSERT_EQ(W->FindObjectAt(At.X, At.Y), O);
+                Config->SelMode = Tool;
+                Click(At);
+                Config->SelMode = smSelect;
+                EXPECT_EQ(Steps_(), 0);
+                EXPECT_TRUE(SameBytes(Bytes(), Before));
+                EXPECT_EQ(TPoint(Pic->ZeroPosX, Pic->ZeroPosY), TPoint(0, 0));
+                Pic->DeselectAll();
+            }
+}
