@@ -663,9 +663,10 @@ TEST_F(DrawWndUndoLimitsTest, MovesAtTheCoordinateLimitsUndoExactly) {
 }
 
 // A paste of a selection that reaches from limit to limit (the paste tool's click places the box's corner
-// and keeps its far edge inside the drawing area) and the four mirrored copies of selections at the limits
-// keep every coordinate within the range; undone, they give the bytes back, redone the pasted ones.
-TEST_F(DrawWndUndoLimitsTest, PastesAndMirroredCopiesAtTheCoordinateLimitsStayWithinTheRange) {
+// and keeps its far edge inside the drawing area), the four mirrored copies of selections at the limits
+// and a group of them (its box, the members' areas, reaches past the range or spans twice it) keep every
+// coordinate and size within the range; undone, they give the bytes back, redone the edited ones.
+TEST_F(DrawWndUndoLimitsTest, PastesMirroredCopiesAndGroupsAtTheCoordinateLimitsStayWithinTheRange) {
     Build(false);
     const std::vector<THosted> Far = BuildAtLimits();
     const std::vector<std::pair<const char*, std::vector<TGraphObject*>>> Selections = {
@@ -673,8 +674,12 @@ TEST_F(DrawWndUndoLimitsTest, PastesAndMirroredCopiesAtTheCoordinateLimitsStayWi
         {"right, lower limit", {Far[0].Host, Far[0].Mark, Far[0].Label}},
         {"left, upper limit", {Far[3].Host, Far[3].Mark, Far[3].Label}},
     };
-    const std::array<std::pair<const char*, UINT>, 5> Edits{
-        {{"paste", WM_PASTE}, {"mirrored left", 0xFE1}, {"mirrored right", 0xFE2}, {"mirrored up", 0xFE3}, {"mirrored down", 0xFE4}}};
+    const std::array<std::pair<const char*, UINT>, 6> Edits{{{"paste", WM_PASTE},
+                                                             {"mirrored left", 0xFE1},
+                                                             {"mirrored right", 0xFE2},
+                                                             {"mirrored up", 0xFE3},
+                                                             {"mirrored down", 0xFE4},
+                                                             {"grouped", 0xFDD}}};
     for (const auto& [Name, Sel] : Selections)
         for (const auto& [Edit, Msg] : Edits) {
             SCOPED_TRACE(testing::Message() << Name << ", " << Edit);
@@ -696,6 +701,7 @@ TEST_F(DrawWndUndoLimitsTest, PastesAndMirroredCopiesAtTheCoordinateLimitsStayWi
                 EXPECT_TRUE(SameBytes(Done, Before)) << "changed without a step";
                 // Only a mirrored copy is refused (its image would leave the drawing area), and says so.
                 EXPECT_NE(Msg, UINT(WM_PASTE));
+                EXPECT_NE(Msg, 0xFDDu);
                 ASSERT_FALSE(Boxes.empty());
                 EXPECT_EQ(Boxes.back(), LoadStr(20127));
                 Boxes.clear();
@@ -767,8 +773,7 @@ void DrawWndUndoTest::RandomEdits(const std::vector<unsigned>& Seeds, bool AtLim
         SCOPED_TRACE(testing::Message() << "seed " << Seed);
         Fresh();
         Build(Seed % 2 == 0);
-        // Not beside the limits yet (as above).
-        if (!AtLimits) BuildBlocks();
+        BuildBlocks();
         if (AtLimits) {
             BuildAtLimits();
             AddZeroMark();
@@ -791,10 +796,7 @@ void DrawWndUndoTest::RandomEdits(const std::vector<unsigned>& Seeds, bool AtLim
             return Top;
         };
         for (int Op = 0; Op < 50; ++Op) {
-            // At the limits without the cut and glue tools yet: with them the sequences reach a mirrored
-            // copy of marks that takes coordinates past the range and a glue click that moves the zero
-            // position without a step.
-            const size_t Kind = Pick(AtLimits ? 16 : 17);
+            const size_t Kind = Pick(17);
             SCOPED_TRACE(testing::Message() << "step " << Op << ", edit " << Kind);
             const Integer Was = Steps_();
             const QByteArray Start = Bytes();
