@@ -328,6 +328,22 @@ void TDimObject::MoveHandle(Integer Index, Integer HX, Integer HY, Integer DX, I
     }
 }
 
+void TDimObject::KeepShape(TShapeState& S) const {
+    TLineObject::KeepShape(S);
+    S.Put(LineDist);
+    S.Put(TextPos);
+    S.Put(TextWidth);
+    S.Put(TextHeight);
+}
+
+void TDimObject::RestoreShape(TShapeState& S) {
+    TLineObject::RestoreShape(S);
+    LineDist = S.GetInt();
+    TextPos = Byte(S.GetInt());
+    TextWidth = S.GetInt();
+    TextHeight = S.GetInt();
+}
+
 void TDimObject::SwapSides() {
     LineDist = -LineDist;
     static constexpr Byte Swap[5] = {0, 2, 1, 4, 3};

@@ -51,6 +51,8 @@ public:
     void MirrorX(Integer A) override;
     void MirrorY(Integer A) override;
     void MoveHandle(Integer Index, Integer HX, Integer HY, Integer DX, Integer DY, double HandleAngle) override;
+    void KeepShape(TShapeState& S) const override;
+    void RestoreShape(TShapeState& S) override;
     Integer DistanceTo(Integer PX, Integer PY) override;
     bool TouchesRect(Integer L, Integer T, Integer R, Integer B) override;
     void AddToRegion(TUpdateRegion* Region) override;

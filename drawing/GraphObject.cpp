@@ -339,6 +339,16 @@ void TGraphObject::MoveBy(Integer DX, Integer DY) {
 
 void TGraphObject::MoveHandle(Integer, Integer, Integer, Integer, Integer, double) {}
 
+void TGraphObject::KeepShape(TShapeState& S) const {
+    S.Put(X);
+    S.Put(Y);
+}
+
+void TGraphObject::RestoreShape(TShapeState& S) {
+    X = S.GetInt();
+    Y = S.GetInt();
+}
+
 void TGraphObject::DragBy(Integer PX, Integer PY, Integer DX, Integer DY) {
     for (Integer I = 0; I < Dependents->Count(); ++I) {
         TGraphObject* D = DependentAt(I);

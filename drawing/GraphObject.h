@@ -13,6 +13,7 @@
 
 #include <bitset>
 #include <memory>
+#include <vector>
 
 class TLayer;
 class TVectPicture;
@@ -21,6 +22,16 @@ class IExportCanvas;
 class ILabelLayout;
 
 using TKindSet = std::bitset<256>;
+
+// What a handle's drag may change of an object (KeepShape), read back in the order it was written
+// (RestoreShape). Doubles hold the integer fields exactly and an angle bit for bit.
+struct TShapeState {
+    std::vector<double> Values;
+    size_t Next = 0;
+    void Put(double V) { Values.push_back(V); }
+    double Get() { return Next < Values.size() ? Values[Next++] : 0; }
+    Integer GetInt() { return Integer(Get()); }
+};
 
 // Paint modes.
 constexpr Byte pmNormal = 1, pmErased = 2, pmSelected = 4, pmFound = 8, pmFoundSelected = 16, pmMoving = 32;
@@ -187,6 +198,12 @@ public:
     virtual void MirrorY(Integer) {}
     virtual void MoveBy(Integer DX, Integer DY);
     virtual void MoveHandle(Integer Index, Integer HX, Integer HY, Integer DX, Integer DY, double HandleAngle);
+    // The fields a handle's drag may change (the base: X, Y; each class adds its own). A drag's undo step
+    // keeps them and puts them back: dragging the handle back would compute them again from the handle's
+    // place (a block's angle, a text's or label's side, a dependent put back onto its changed host) and
+    // need not give the same bytes.
+    virtual void KeepShape(TShapeState& S) const;
+    virtual void RestoreShape(TShapeState& S);
     virtual void DragBy(Integer PX, Integer PY, Integer DX, Integer DY);
     virtual void OffsetBy(Integer PX, Integer PY, Integer DX, Integer DY);
     virtual void DragAllBy(Integer PX, Integer PY, Integer DX, Integer DY);

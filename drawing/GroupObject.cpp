@@ -65,10 +65,23 @@ void TGroupObject::FitToMembers() {
         Width = Height = 0;
         return;
     }
-    X = Box.Left;
-    Y = Box.Top;
-    Width = Box.Right - Box.Left;
-    Height = Box.Bottom - Box.Top;
+    // The box is written as the record's coordinates and sizes, which reading limits to the range; the
+    // members' areas may reach past it (pens, shelves, texts), and members at both limits span twice
+    // it. So the edges stay inside the range, and a span wider than the range loses its far side.
+    const auto Fit = [](Integer Lo, Integer Hi, Integer& Pos, Integer& Size) {
+        Lo = std::max(Lo, -MaxRecordCoord);
+        Hi = std::min(Hi, MaxRecordCoord);
+        if (Hi - Lo > MaxRecordCoord) {
+            if (-Lo > Hi)
+                Lo = Hi - MaxRecordCoord;
+            else
+                Hi = Lo + MaxRecordCoord;
+        }
+        Pos = Lo;
+        Size = Hi - Lo;
+    };
+    Fit(Box.Left, Box.Right, X, Width);
+    Fit(Box.Top, Box.Bottom, Y, Height);
 }
 
 std::vector<TGraphObject*> TGroupObject::Members() const {

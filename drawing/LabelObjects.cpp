@@ -263,6 +263,22 @@ void TCustomLabelObject::AddToRegion(TUpdateRegion* Region) {
     Region->AddRect(B.Left, B.Top, B.Right, B.Bottom);
 }
 
+void TCustomLabelObject::KeepShape(TShapeState& S) const {
+    TLineObject::KeepShape(S);
+    S.Put(Dir);
+    S.Put(Width);
+    S.Put(Above);
+    S.Put(Below);
+}
+
+void TCustomLabelObject::RestoreShape(TShapeState& S) {
+    TLineObject::RestoreShape(S);
+    Dir = Byte(S.GetInt());
+    Width = S.GetInt();
+    Above = S.GetInt();
+    Below = S.GetInt();
+}
+
 void TCustomLabelObject::MirrorX(Integer A) {
     TLineObject::MirrorX(A);
     if (Dir == ldLeft)

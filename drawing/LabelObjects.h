@@ -56,6 +56,8 @@ public:
     bool InsideRect(Integer L, Integer T, Integer R, Integer B) override;
     void AddToRegion(TUpdateRegion* Region) override;
     bool HostsDependents() const override { return false; }
+    void KeepShape(TShapeState& S) const override;
+    void RestoreShape(TShapeState& S) override;
     void MirrorX(Integer A) override;
     void MirrorY(Integer A) override;
     void AttachedNotify(TGraphObject* NewHost) override;

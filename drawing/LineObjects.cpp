@@ -233,6 +233,19 @@ void TLineObject::MoveHandle(Integer Index, Integer, Integer, Integer DX, Intege
     GlueDependents();
 }
 
+void TLineObject::KeepShape(TShapeState& S) const {
+    TGraphObject::KeepShape(S);
+    S.Put(dX);
+    S.Put(dY);
+}
+
+void TLineObject::RestoreShape(TShapeState& S) {
+    TGraphObject::RestoreShape(S);
+    dX = S.GetInt();
+    dY = S.GetInt();
+    UpdateLineData();
+}
+
 void TLineObject::GlueDependents() {
     // A copy: a dependent dragged here may leave the list.
     std::vector<TGraphObject*> List;
@@ -430,6 +443,19 @@ void TTriangleObject::MoveHandle(Integer Index, Integer HX, Integer HY, Integer,
         dY3 = HY - Y;
     }
     for (Integer* V : {&dX, &dY, &dX3, &dY3}) *V = std::clamp(*V, -MaxTriangleOffset, MaxTriangleOffset);
+    UpdateLineData();
+}
+
+void TTriangleObject::KeepShape(TShapeState& S) const {
+    TLineObject::KeepShape(S);
+    S.Put(dX3);
+    S.Put(dY3);
+}
+
+void TTriangleObject::RestoreShape(TShapeState& S) {
+    TLineObject::RestoreShape(S);
+    dX3 = S.GetInt();
+    dY3 = S.GetInt();
     UpdateLineData();
 }
 

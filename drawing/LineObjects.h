@@ -68,6 +68,8 @@ public:
     void MirrorX(Integer A) override;
     void MirrorY(Integer A) override;
     void MoveHandle(Integer Index, Integer HX, Integer HY, Integer DX, Integer DY, double HandleAngle) override;
+    void KeepShape(TShapeState& S) const override;
+    void RestoreShape(TShapeState& S) override;
     Integer DistanceTo(Integer PX, Integer PY) override;
     bool InsideRect(Integer L, Integer T, Integer R, Integer B) override;
     bool TouchesRect(Integer L, Integer T, Integer R, Integer B) override;
@@ -112,6 +114,8 @@ public:
     void MirrorX(Integer A) override;
     void MirrorY(Integer A) override;
     void MoveHandle(Integer Index, Integer HX, Integer HY, Integer DX, Integer DY, double HandleAngle) override;
+    void KeepShape(TShapeState& S) const override;
+    void RestoreShape(TShapeState& S) override;
     Integer DistanceTo(Integer PX, Integer PY) override;
     bool InsideRect(Integer L, Integer T, Integer R, Integer B) override;
     bool TouchesRect(Integer L, Integer T, Integer R, Integer B) override;

@@ -345,7 +345,7 @@ void TVectPicture::ClampMoveDelta(Integer& DX, Integer& DY) {
     MoveDone.Y += DY;
 }
 
-void TVectPicture::EndMove() {
+void TVectPicture::EndMove(bool OnlyStarted) {
     ClearHandles();
     TDrawState& St = DrawState();
     TGlobalDrawConfig* C = GlobalDrawConfig();
@@ -366,7 +366,7 @@ void TVectPicture::EndMove() {
             Moved.push_back(Constructed);
         else
             for (TGraphObject* O : Selection)
-                if (!FrozenLayer(O)) Moved.push_back(O);
+                if (!FrozenLayer(O) && (!OnlyStarted || (O->StateFlags & sfMoveStarted))) Moved.push_back(O);
         for (auto It = Moved.begin(); It != Moved.end();) {
             TGraphObject* O = *It;
             O->AddToRegion(&R);

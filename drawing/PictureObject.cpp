@@ -522,6 +522,16 @@ void TPictureObject::MoveHandle(Integer Index, Integer NewX, Integer NewY, Integ
     LimitSize();
 }
 
+void TPictureObject::KeepShape(TShapeState& S) const {
+    TRectangleObject::KeepShape(S);
+    S.Put(Stretched);
+}
+
+void TPictureObject::RestoreShape(TShapeState& S) {
+    TRectangleObject::RestoreShape(S);
+    Stretched = S.Get() != 0;
+}
+
 // ---- Placing ----
 
 void PlaceRectObjectAtOrigin(TLineObject* Obj) {

@@ -88,6 +88,8 @@ public:
     void GetHint(String& S) override;
     void Clone(TObjectCollection* Layers, TLayer* RefLayer, TGraphObject*& Dest) override;
     void MoveHandle(Integer Index, Integer NewX, Integer NewY, Integer DX, Integer DY, double HandleAngle) override;
+    void KeepShape(TShapeState& S) const override;
+    void RestoreShape(TShapeState& S) override;
 
 protected:
     Byte KindFor(bool) const override { return okPicture; }

@@ -240,6 +240,24 @@ void TPolyLineObject::MoveHandle(Integer Index, Integer HX, Integer HY, Integer 
     }
 }
 
+void TPolyLineObject::KeepShape(TShapeState& S) const {
+    TGraphObject::KeepShape(S);
+    S.Put(double(Points.size()));
+    for (const TPoint& P : Points) {
+        S.Put(P.X);
+        S.Put(P.Y);
+    }
+}
+
+void TPolyLineObject::RestoreShape(TShapeState& S) {
+    TGraphObject::RestoreShape(S);
+    Points.resize(size_t(S.GetInt()));
+    for (TPoint& P : Points) {
+        P.X = S.GetInt();
+        P.Y = S.GetInt();
+    }
+}
+
 Integer TPolyLineObject::GlueCandidate(Integer PX, Integer PY) const {
     Integer Best = -1, BestDist = 0;
     for (Integer I = 1; I < Count() - 1; ++I) {
@@ -535,6 +553,17 @@ void TPolyBezierObject::MoveHandle(Integer Index, Integer HX, Integer HY, Intege
         }
     }
     RecalcBounds();
+}
+
+// The bounds as stored, not computed again: a record's need not be what the sampling gives.
+void TPolyBezierObject::KeepShape(TShapeState& S) const {
+    TPolyLineObject::KeepShape(S);
+    for (Integer V : {MinX, MinY, MaxX, MaxY}) S.Put(V);
+}
+
+void TPolyBezierObject::RestoreShape(TShapeState& S) {
+    TPolyLineObject::RestoreShape(S);
+    for (Integer* V : {&MinX, &MinY, &MaxX, &MaxY}) *V = S.GetInt();
 }
 
 bool TPolyBezierObject::CanGlue(Integer PX, Integer PY) {

@@ -71,6 +71,8 @@ public:
     void MirrorX(Integer A) override;
     void MirrorY(Integer A) override;
     void MoveHandle(Integer Index, Integer HX, Integer HY, Integer DX, Integer DY, double HandleAngle) override;
+    void KeepShape(TShapeState& S) const override;
+    void RestoreShape(TShapeState& S) override;
     bool CanCut(Integer, Integer) override { return true; }
     bool CanGlue(Integer PX, Integer PY) override;
     void CutAt(Integer PX, Integer PY) override;
@@ -127,6 +129,8 @@ public:
     void MirrorX(Integer A) override;
     void MirrorY(Integer A) override;
     void MoveHandle(Integer Index, Integer HX, Integer HY, Integer DX, Integer DY, double HandleAngle) override;
+    void KeepShape(TShapeState& S) const override;
+    void RestoreShape(TShapeState& S) override;
     bool CanGlue(Integer PX, Integer PY) override;
     void CutAt(Integer PX, Integer PY) override;
     void GlueAt(Integer PX, Integer PY) override;

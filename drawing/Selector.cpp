@@ -137,5 +137,7 @@ void TSelector::Clone(TObjectCollection* Layers, TLayer* RefLayer, TGraphObject*
     if (auto* D = dynamic_cast<TSelector*>(Dest)) {
         D->Index = Index;
         D->Owner = Owner;
+        // The window drags a copy: a block's rotation and mirror handles measure from this angle.
+        D->HandleAngle = HandleAngle;
     }
 }

@@ -318,6 +318,18 @@ void TTextObject0::MoveHandle(Integer, Integer NewX, Integer NewY, Integer, Inte
     }
 }
 
+void TTextObject0::KeepShape(TShapeState& S) const {
+    TRectangleObject::KeepShape(S);
+    S.Put(TextFlags);
+    S.Put(AlignOffset);
+}
+
+void TTextObject0::RestoreShape(TShapeState& S) {
+    TRectangleObject::RestoreShape(S);
+    TextFlags = Byte(S.GetInt());
+    AlignOffset = S.GetInt();
+}
+
 void TTextObject0::MarkSelected() {
     TVectPicture* P = GetPicture();
     if (P) P->DoObjectSelChange(this, true);

@@ -60,6 +60,8 @@ public:
     void CreateSelectors() override;
     TGraphObject* GetHighlightHandle() override { return nullptr; }
     void MoveHandle(Integer Index, Integer NewX, Integer NewY, Integer DX, Integer DY, double HandleAngle) override;
+    void KeepShape(TShapeState& S) const override;
+    void RestoreShape(TShapeState& S) override;
     void MarkSelected() override;
     void Unselect() override;
     void MirrorX(Integer A) override;

@@ -781,6 +781,24 @@ void TUndoDelete::ForgetObject(TGraphObject* Obj) {
 
 void TUndoMovePoint::GetUndoCaption(String& S) { S = Caption(10433); }
 
+void TUndoMovePoint::KeepShapes(const TObjRefs& Also) {
+    Shapes.clear();
+    TObjRefs Objs;
+    auto Add = [&Objs](TGraphObject* O) {
+        if (O && std::find(Objs.begin(), Objs.end(), O) == Objs.end()) Objs.push_back(O);
+    };
+    Add(Obj);
+    for (TGraphObject* O : Also) Add(O);
+    // Dependents of dependents too (a label on a mark the drag puts back onto its host).
+    for (size_t I = 0; I < Objs.size(); ++I)
+        for (Integer K = 0; K < Objs[I]->Dependents->Count(); ++K) Add(Objs[I]->DependentAt(K));
+    Shapes.reserve(Objs.size());
+    for (TGraphObject* O : Objs) {
+        Shapes.emplace_back(O, TShapeState{});
+        O->KeepShape(Shapes.back().second);
+    }
+}
+
 TUndoItem* TUndoMovePoint::CreateOpposite(TVectPicture*) {
     auto* M = new TUndoMovePoint(Obj, Index, HandleAngle);
     M->NewX = NewX - DX;
@@ -788,10 +806,18 @@ TUndoItem* TUndoMovePoint::CreateOpposite(TVectPicture*) {
     M->DX = -DX;
     M->DY = -DY;
     M->OppositeHosts(*this);
+    if (!Shapes.empty()) FOpposite = M;
     return M;
 }
 
 void TUndoMovePoint::Execute(bool, TVectPicture* P) {
+    if (FOpposite) {
+        TObjRefs Kept;
+        for (const auto& [O, S] : Shapes)
+            if (O) Kept.push_back(O);
+        if (Obj) FOpposite->KeepShapes(Kept);
+        FOpposite = nullptr;
+    }
     if (!Obj) return;
     P->DeselectAll();
     Obj->HideInRegion(nullptr);
@@ -800,7 +826,17 @@ void TUndoMovePoint::Execute(bool, TVectPicture* P) {
         TSuppress Suppress;
         Obj->SetMoving();
         Obj->BeginMove();
-        Obj->MoveHandle(Index, NewX, NewY, DX, DY, HandleAngle);
+        if (Shapes.empty()) {
+            Obj->MoveHandle(Index, NewX, NewY, DX, DY, HandleAngle);
+        } else {
+            for (auto& [O, S] : Shapes) {
+                if (!O) continue;
+                if (O != Obj) O->AddToRegion(&R);
+                S.Next = 0;
+                O->RestoreShape(S);
+                if (O != Obj) O->AddToRegion(&R);
+            }
+        }
         Obj->EndMove();
         Obj->PaintMode = pmNormal;
         RestoreHosts();
@@ -813,7 +849,16 @@ void TUndoMovePoint::Execute(bool, TVectPicture* P) {
 
 void TUndoMovePoint::ForgetObject(TGraphObject* O) {
     if (Obj == O) Obj = nullptr;
+    for (auto& Kept : Shapes)
+        if (Kept.first == O) Kept.first = nullptr;
     ForgetHost(O);
+}
+
+void TUndoMovePoint::ForgetObjects(const TForgottenObjects& Gone) {
+    if (Gone.Has(Obj)) Obj = nullptr;
+    for (auto& Kept : Shapes)
+        if (Gone.Has(Kept.first)) Kept.first = nullptr;
+    ForgetHosts(Gone);
 }
 
 TUndoMoveLabel::TUndoMoveLabel(TGraphObject* ALabel) : Label(ALabel) {

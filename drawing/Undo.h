@@ -246,10 +246,20 @@ public:
     Integer Index;
     double HandleAngle;
     Integer NewX = 0, NewY = 0, DX = 0, DY = 0;
+    // Obj and everything hanging on it (dependents, theirs in turn) with their shapes before the drag,
+    // or for an opposite before the step it undoes runs; running the step puts them back. Empty (a step
+    // made without them): the handle is dragged back by DX, DY.
+    std::vector<std::pair<TGraphObject*, TShapeState>> Shapes;
+    // Takes the shapes of Obj, what hangs on it now and Also.
+    void KeepShapes(const TObjRefs& Also = {});
+    // The opposite made for this run, given its shapes as this step starts to run (not when it is made:
+    // the later items of a compound step, a shape fix, run before it and are redone after it).
+    TUndoMovePoint* FOpposite = nullptr;
     void GetUndoCaption(String& S) override;
     TUndoItem* CreateOpposite(TVectPicture*) override;
     void Execute(bool IsUndo, TVectPicture* Picture) override;
     void ForgetObject(TGraphObject* O) override;
+    void ForgetObjects(const TForgottenObjects& Gone) override;
 };
 
 // What the label class offers the label-move item: which part was dragged and the label's direction.

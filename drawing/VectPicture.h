@@ -287,7 +287,10 @@ public:
     // ---- Moving ----
     void BeginMove();
     void ClampMoveDelta(Integer& DX, Integer& DY);
-    void EndMove();
+    // OnlyStarted: only the objects whose move began are ended (a click that moved nothing: ending a move
+    // that never began would take a mark's host or the zero position from its place again, a change
+    // the click records no step for).
+    void EndMove(bool OnlyStarted = false);
     void QueueConnection(TGraphObject* Obj);
     void UnqueueConnection(TGraphObject* Obj);
     virtual void ResolveConnections();

@@ -322,6 +322,24 @@ void TCustomBlockObject::MoveHandle(Integer Index, Integer HX, Integer HY, Integ
     }
 }
 
+void TCustomBlockObject::KeepShape(TShapeState& S) const {
+    TPointObject::KeepShape(S);
+    S.Put(Angle);
+    S.Put(MirrorV);
+    S.Put(MirrorH);
+}
+
+void TCustomBlockObject::RestoreShape(TShapeState& S) {
+    TPointObject::RestoreShape(S);
+    SetAngleFields(S.Get());
+    const bool V = S.Get() != 0, H = S.Get() != 0;
+    if (V != MirrorV || H != MirrorH) {
+        MirrorV = V;
+        MirrorH = H;
+        RelinkBlock();
+    }
+}
+
 Integer TCustomBlockObject::DistanceTo(Integer PX, Integer PY) {
     if (!Block) return TPointObject::DistanceTo(PX, PY);
     return Angle != 0 ? Block->DistanceToRotated(PX, PY, X, Y, AngleCos, AngleSin) : Block->DistanceTo(PX, PY, X, Y);

@@ -690,6 +690,8 @@ void TDrawWnd::DragObjects(TPoint S) {
             PendingPoint->NewY = Copy->Y;
             PendingPoint->DX = Copy->X;
             PendingPoint->DY = Copy->Y;
+            // Undone, the drag puts back what it changed rather than dragging the handle back.
+            PendingPoint->KeepShapes();
             P->UndoList->Add(PendingPoint);
         }
         Copy->Redraw();
@@ -802,8 +804,8 @@ void TDrawWnd::LeftUp(TShiftState Shift, int X, int Y) {
             } else {
                 if (Moving || (!C && P->Selection.size() == 1)) {
                     ErasePreview();
-                    P->EndMove();
-                    // A click alone does not modify the drawing.
+                    // A click alone does not modify the drawing: it ends no move that never began.
+                    P->EndMove(!MovedAny);
                     if (!MovedAny) P->Modified = FModifiedAtPress;
                 }
                 if (G.ConstructionMoved) {
@@ -824,7 +826,8 @@ void TDrawWnd::LeftUp(TShiftState Shift, int X, int Y) {
             }
             return;
         }
-        if (PickedObject && PickedObject->ObjClass != okGroup) PickedObject->EndMove();
+        if (PickedObject && PickedObject->ObjClass != okGroup && (PickedObject->StateFlags & sfMoveStarted))
+            PickedObject->EndMove();
         if (P->Selection.size() != 1) {
             if (!Shift.Contains(ssShift)) {
                 if (!PickedObject) P->DeselectAll();

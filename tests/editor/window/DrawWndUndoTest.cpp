@@ -4,6 +4,13 @@
 #include "editor/window/DrawWnd.h"
 #include "editor/window/EditorTools.h"
 
+#include "catalog/Cat.h"
+#include "editor/blocks/Block.h"
+#include "editor/blocks/BlockObject.h"
+#include "drawing/PointObjects.h"
+#include "drawing/PolyObjects.h"
+#include "drawing/Selector.h"
+
 #include "drawing/DrawState.h"
 #include "drawing/EllipseObjects.h"
 #include "drawing/GraphClipBoard.h"
@@ -29,9 +36,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
+#include <numbers>
 #include <random>
+#include <set>
+#include <tuple>
 
 // The twelve classes that carry marks and labels (DrawWndUndoHosts.cpp: the text class's header does
 // not go with the window's).
@@ -52,6 +64,42 @@ testing::AssertionResult SameBytes(const QByteArray& Got, const QByteArray& Expe
                                        << I << ": " << Got.mid(I, 24).toHex().toStdString() << " instead of "
                                        << Expected.mid(I, 24).toHex().toStdString();
 }
+
+// A valve: a bar from (-10, 0) to (10, 0) with a stem up at its middle; connection points at both ends
+// (the left one for labels, the right one for pipes), a rotation point above the stem, a mirror point
+// for each axis, and smooth rotation.
+TBlock* MakeValve(TCat& Cat) {
+    auto* B = new TBlock();
+    B->SetSymbol(QStringLiteral("ZAW"));
+    TLayer* L = B->Picture->FindLayerById(0);
+    L->AddObject(new TLineObject(-10, 0, 10, 0));
+    L->AddObject(new TLineObject(0, 0, 0, -8));
+    auto* Left = new TConnectionPointObject(-10, 0);
+    Left->Order = 1;
+    Left->RelatedClass = okLabel;
+    auto* Right = new TConnectionPointObject(10, 0);
+    Right->Order = 2;
+    Right->RelatedClass = okLine;
+    L->AddObject(Left);
+    L->AddObject(Right);
+    L->AddObject(new TRotatePointObject(0, -14));
+    L->AddObject(new TMirrorVPointObject(14, 5));
+    L->AddObject(new TMirrorHPointObject(5, 14));
+    B->SetHasMirrorV(true);
+    B->SetHasMirrorH(true);
+    B->SetSmoothRotation(true);
+    B->PrepareBlock();
+    Cat.AddItem(B);
+    return B;
+}
+
+// The blocks of a test drawing.
+struct TBlocks {
+    TBlockObject* Free = nullptr;    // a label on its connection point and a mark
+    TBlockObject* Turned = nullptr;  // turned and mirrored as a record may store it, with a mark
+    TLineObject* Pipe = nullptr;     // a pipe carrying OnPipe
+    TBlockObject* OnPipe = nullptr;
+};
 
 // One host with what hangs on it.
 struct THosted {
@@ -78,6 +126,8 @@ protected:
         DrawState().PickKinds.reset();
         DrawState().PickKinds.set(255);
         MakeGroupFromSelection = MakeGroupObjectFromSelection;
+        Valve = MakeValve(Cat);
+        Cat.ResolveLinks();
         Form = new TForm(Application, TCustomForm::TCreateNew{});
         Form->AfterConstruction();
         Form->SetBounds(0, 0, 700, 600);
@@ -119,6 +169,7 @@ protected:
         TVectPicture* Old = Pic;
         Pic = new TVectPicture();
         Pic->ZeroPosY = 0;
+        Pic->BlockCatalogue = &Cat;
         W->SetPicture(Pic);
         delete Old;
         SetGraphClipBoard(nullptr);
@@ -153,6 +204,37 @@ protected:
         }
         Application->ProcessMessages();  // painted: the marks and texts measured
         return All;
+    }
+    // Blocks in a row below the hosts: a valve standing free, one turned and mirrored, one on a pipe.
+    TBlocks BuildBlocks() {
+        auto Insert = [this](Integer X, Integer Y) {
+            auto* O = new TBlockObject(X, Y);
+            Pic->BaseLayer->AddObject(O);
+            O->SetBlockSymbol(QStringLiteral("ZAW"));
+            EXPECT_EQ(O->Block, Valve);
+            return O;
+        };
+        auto Hang = [this](TGraphObject* Dependent, TGraphObject* Host) {
+            Pic->BaseLayer->AddObject(Dependent);
+            Dependent->SetAttachedTo(Host);
+            EXPECT_EQ(Dependent->Host, Host);
+        };
+        TBlocks B;
+        B.Free = Insert(-150, 130);
+        Hang(new TLabelObject(-165, 135, -140, 160), B.Free);
+        Hang(new TKotaObject(-137, 123), B.Free);
+        B.Turned = Insert(-60, 130);
+        B.Turned->SetMirrorX(true);
+        B.Turned->SetAngleValue(0.7);
+        EXPECT_NE(B.Turned->Block, Valve);  // the mirrored variant
+        Hang(new TKotaObject(-47, 137), B.Turned);
+        B.Pipe = new TLineObject(20, 130, 120, 130);
+        Pic->BaseLayer->AddObject(B.Pipe);
+        B.OnPipe = Insert(70, 130);
+        B.OnPipe->SetAttachedTo(B.Pipe);
+        EXPECT_EQ(B.OnPipe->Host, B.Pipe);
+        Application->ProcessMessages();
+        return B;
     }
     // Every host class at the records' coordinate limit (+-MaxRecordCoord): three at each corner of the
     // range, each with a mark on its place and a label, and at the far corner a second mark, so that
@@ -284,6 +366,17 @@ protected:
                 return P;
         return TPoint{EmptyInt, EmptyInt};
     }
+    // The handles the window shows for Obj selected alone: each one's index and place.
+    std::vector<std::pair<Integer, TPoint>> Handles(TGraphObject* Obj) {
+        Select({Obj});
+        Pic->UpdateSelectors();
+        Application->ProcessMessages();
+        std::vector<std::pair<Integer, TPoint>> R;
+        for (Integer I = 0; I < Pic->SelectionLayer->Objects->Count(); ++I)
+            if (auto* S = dynamic_cast<TSelector*>(Pic->SelectionLayer->Objects->Obj(I)); S && S->Owner == Obj)
+                R.emplace_back(S->Index, TPoint{S->X, S->Y});
+        return R;
+    }
     // Pixels as world units at the window's zoom.
     Integer Pixels(Integer N) const { return Integer(N * W->UnitsPerPixelX()); }
     // Moves the selection as the user does: Ctrl+Right, or a drag from a point of the
@@ -306,6 +399,8 @@ protected:
     void RandomEdits(const std::vector<unsigned>& Seeds, bool AtLimits);
 
     TGlobalDrawConfig* Config = nullptr;
+    TCat Cat{nullptr};
+    TBlock* Valve = nullptr;
     std::vector<QString> Boxes;  // the messages shown
     TForm* Form = nullptr;
     TDrawWnd* W = nullptr;
@@ -378,6 +473,120 @@ TEST_F(DrawWndUndoTest, UndoOfAMoveGivesBackWhatTheMoveDragged) {
                 }
         }
     }
+}
+
+// Every handle of every class dragged through the window, two ways each: hosts of every class carrying
+// their marks and labels (which the drag puts back onto the changed host), the labels' own handles, and
+// blocks: the rotation handle of a block standing square and of one stored turned and mirrored (each
+// turning the marks and label hanging on it), both mirror handles, and the pipe handles of a pipe
+// carrying a block. Undo gives back the stored bytes exactly, although dragging the handle back would
+// compute the angle, the turned dependents and the sides again from the handle's place; redo gives the
+// dragged bytes. Then the blocks moved whole, with every place and link given back.
+TEST_F(DrawWndUndoTest, UndoOfHandleDragsAndBlockMovesGivesBackTheBytesExactly) {
+    const std::vector<THosted> All = Build(false);
+    const TBlocks B = BuildBlocks();
+    // The hosts (a mark has no handles) and two labels' own handles two ways each, the blocks and the pipe
+    // four ways (a mirror handle flips its block only when the drag crosses the block's axis).
+    std::vector<std::tuple<std::string, TGraphObject*, size_t>> Objects;
+    for (size_t K = 0; K < All.size(); ++K)
+        if (!dynamic_cast<TKotaObject*>(All[K].Host)) Objects.emplace_back(HostClasses()[K].Name, All[K].Host, 2);
+    Objects.emplace_back("line's label", All[5].Label, 2);
+    Objects.emplace_back("text's label", All[10].Label, 2);
+    Objects.emplace_back("block", B.Free, 4);
+    Objects.emplace_back("turned mirrored block", B.Turned, 4);
+    Objects.emplace_back("pipe", B.Pipe, 4);
+    Objects.emplace_back("block on a pipe", B.OnPipe, 4);
+    // Each block handle that changed its block, by object.
+    std::map<TGraphObject*, std::set<Integer>> Changed;
+    const TPoint Drags[] = {{-25, 17}, {14, -23}, {30, 8}, {-20, -25}};
+    for (const auto& [Name, Obj, Ways] : Objects) {
+        const size_t N = Handles(Obj).size();
+        EXPECT_GT(N, 0u) << Name;
+        for (size_t H = 0; H < N; ++H)
+            for (size_t Way = 0; Way < Ways; ++Way) {
+                const TPoint D = Drags[Way];
+                // The handles anew: a drag undone leaves them where the object puts them.
+                const std::vector<std::pair<Integer, TPoint>> Hs = Handles(Obj);
+                if (H >= Hs.size()) continue;
+                const auto [Index, From] = Hs[H];
+                SCOPED_TRACE(testing::Message() << Name << ", handle " << Index << " by " << D.X << ", " << D.Y);
+                auto* Found = dynamic_cast<TSelector*>(W->FindHandleAt(From.X, From.Y));
+                if (!Found || Found->Index != Index) continue;  // another handle on top of it
+                const QByteArray Before = Bytes();
+                auto* Block = dynamic_cast<TCustomBlockObject*>(Obj);
+                const std::tuple<double, bool, bool> Was =
+                    Block ? std::make_tuple(Block->Angle, Block->MirrorV, Block->MirrorH) : std::make_tuple(0.0, false, false);
+                const Integer Steps = Steps_();
+                Drag(From, TPoint{From.X + Pixels(D.X), From.Y + Pixels(D.Y)});
+                const QByteArray Done = Bytes();
+                if (Steps_() == Steps) {
+                    EXPECT_TRUE(SameBytes(Done, Before)) << "changed without a step";
+                    continue;
+                }
+                ASSERT_EQ(Steps_(), Steps + 1);
+                if (Block && std::make_tuple(Block->Angle, Block->MirrorV, Block->MirrorH) != Was) Changed[Obj].insert(Index);
+                if (Block && Index == hiRotatePoint) {
+                    // Turned by the angle the mouse went round the insertion point (not so that its
+                    // axis points at the mouse: the handle's own angle goes with the dragged handle).
+                    const TPoint To{From.X + Pixels(D.X), From.Y + Pixels(D.Y)};
+                    const double Turn = VectorAngle(Obj->X, Obj->Y, To.X, To.Y) - VectorAngle(Obj->X, Obj->Y, From.X, From.Y);
+                    EXPECT_NEAR(std::remainder(Block->Angle - std::get<0>(Was) - Turn, 2 * std::numbers::pi), 0, 0.1);
+                }
+                Command(WM_UNDO);
+                EXPECT_TRUE(SameBytes(Bytes(), Before)) << "undo";
+                if (Block) EXPECT_EQ(std::make_tuple(Block->Angle, Block->MirrorV, Block->MirrorH), Was);
+                Command(0xFCD);
+                EXPECT_TRUE(SameBytes(Bytes(), Done)) << "redo";
+                Command(WM_UNDO);
+                EXPECT_TRUE(SameBytes(Bytes(), Before)) << "undo after redo";
+            }
+    }
+    const std::set<Integer> Free{hiRotatePoint, hiMirrorVPoint, hiMirrorHPoint};
+    EXPECT_EQ(Changed[B.Free], Free);
+    EXPECT_EQ(Changed[B.Turned], Free);
+    // A block on a pipe turns with the pipe, not by a handle of its own.
+    EXPECT_EQ(Changed[B.OnPipe], (std::set<Integer>{hiMirrorVPoint, hiMirrorHPoint}));
+
+    // Blocks moved with the keyboard and the mouse, alone and with what hangs on them in either order,
+    // and the pipe moved with the block on it.
+    auto Dependents = [](TGraphObject* O) {
+        std::vector<TGraphObject*> R;
+        for (Integer I = 0; I < O->Dependents->Count(); ++I) R.push_back(O->DependentAt(I));
+        return R;
+    };
+    const std::vector<TGraphObject*> FreeDeps = Dependents(B.Free), TurnedDeps = Dependents(B.Turned);
+    ASSERT_EQ(FreeDeps.size(), 2u);
+    ASSERT_EQ(TurnedDeps.size(), 1u);
+    const std::vector<std::pair<const char*, std::vector<TGraphObject*>>> Selections = {
+        {"block", {B.Free}},
+        {"block, label, mark", {B.Free, FreeDeps[0], FreeDeps[1]}},
+        {"label, mark, block", {FreeDeps[0], FreeDeps[1], B.Free}},
+        {"turned block", {B.Turned}},
+        {"mark, turned block", {TurnedDeps[0], B.Turned}},
+        {"pipe", {B.Pipe}},
+        {"block on a pipe, pipe", {B.OnPipe, B.Pipe}},
+        {"block on a pipe", {B.OnPipe}},
+    };
+    for (bool Mouse : {false, true})
+        for (const auto& [Name, Sel] : Selections) {
+            SCOPED_TRACE(testing::Message() << Name << (Mouse ? ", mouse" : ", keyboard"));
+            const QByteArray Before = Bytes();
+            Select(Sel);
+            const Integer Steps = Steps_();
+            ASSERT_TRUE(MoveSelection(Mouse));
+            ASSERT_EQ(Steps_(), Steps + 1);
+            const QByteArray Moved = Bytes();
+            ASSERT_NE(Moved, Before);
+            for (TGraphObject* D : FreeDeps) EXPECT_EQ(D->Host, B.Free);
+            if (Sel.front() != B.OnPipe || Sel.size() > 1) EXPECT_EQ(B.OnPipe->Host, B.Pipe);
+            Command(WM_UNDO);
+            EXPECT_EQ(B.OnPipe->Host, B.Pipe);
+            ASSERT_TRUE(SameBytes(Bytes(), Before));
+            Command(0xFCD);
+            ASSERT_TRUE(SameBytes(Bytes(), Moved));
+            Command(WM_UNDO);
+            ASSERT_TRUE(SameBytes(Bytes(), Before));
+        }
 }
 
 // Moves at the records' coordinate limit (+-2^24), by each Ctrl+arrow and by the mouse: a selection
@@ -454,9 +663,10 @@ TEST_F(DrawWndUndoLimitsTest, MovesAtTheCoordinateLimitsUndoExactly) {
 }
 
 // A paste of a selection that reaches from limit to limit (the paste tool's click places the box's corner
-// and keeps its far edge inside the drawing area) and the four mirrored copies of selections at the limits
-// keep every coordinate within the range; undone, they give the bytes back, redone the pasted ones.
-TEST_F(DrawWndUndoLimitsTest, PastesAndMirroredCopiesAtTheCoordinateLimitsStayWithinTheRange) {
+// and keeps its far edge inside the drawing area), the four mirrored copies of selections at the limits
+// and a group of them (its box, the members' areas, reaches past the range or spans twice it) keep every
+// coordinate and size within the range; undone, they give the bytes back, redone the edited ones.
+TEST_F(DrawWndUndoLimitsTest, PastesMirroredCopiesAndGroupsAtTheCoordinateLimitsStayWithinTheRange) {
     Build(false);
     const std::vector<THosted> Far = BuildAtLimits();
     const std::vector<std::pair<const char*, std::vector<TGraphObject*>>> Selections = {
@@ -464,8 +674,12 @@ TEST_F(DrawWndUndoLimitsTest, PastesAndMirroredCopiesAtTheCoordinateLimitsStayWi
         {"right, lower limit", {Far[0].Host, Far[0].Mark, Far[0].Label}},
         {"left, upper limit", {Far[3].Host, Far[3].Mark, Far[3].Label}},
     };
-    const std::array<std::pair<const char*, UINT>, 5> Edits{
-        {{"paste", WM_PASTE}, {"mirrored left", 0xFE1}, {"mirrored right", 0xFE2}, {"mirrored up", 0xFE3}, {"mirrored down", 0xFE4}}};
+    const std::array<std::pair<const char*, UINT>, 6> Edits{{{"paste", WM_PASTE},
+                                                             {"mirrored left", 0xFE1},
+                                                             {"mirrored right", 0xFE2},
+                                                             {"mirrored up", 0xFE3},
+                                                             {"mirrored down", 0xFE4},
+                                                             {"grouped", 0xFDD}}};
     for (const auto& [Name, Sel] : Selections)
         for (const auto& [Edit, Msg] : Edits) {
             SCOPED_TRACE(testing::Message() << Name << ", " << Edit);
@@ -487,6 +701,7 @@ TEST_F(DrawWndUndoLimitsTest, PastesAndMirroredCopiesAtTheCoordinateLimitsStayWi
                 EXPECT_TRUE(SameBytes(Done, Before)) << "changed without a step";
                 // Only a mirrored copy is refused (its image would leave the drawing area), and says so.
                 EXPECT_NE(Msg, UINT(WM_PASTE));
+                EXPECT_NE(Msg, 0xFDDu);
                 ASSERT_FALSE(Boxes.empty());
                 EXPECT_EQ(Boxes.back(), LoadStr(20127));
                 Boxes.clear();
@@ -538,8 +753,10 @@ TEST_F(DrawWndUndoTest, UndoGivesBackAZeroLengthLine) {
 
 // Random sequences of every edit the window offers (Ctrl+arrow and mouse moves of hosts, marks and
 // labels in any selection order, handle drags, deletion, cut, copy and paste with the paste tool,
-// grouping, ungrouping, the four mirrored copies), the block editor's scaling both ways and the layer
-// dialog's deletion of a layer, on the drawing of every host class. Each step's bytes are kept; every undo
+// grouping, ungrouping, the four mirrored copies, the cut and glue tools on polylines and curves), the
+// block editor's scaling both ways and the layer dialog's deletion of a layer, on the drawing of every
+// host class and of blocks (turned, mirrored, on a pipe: their rotation and mirror handles among the
+// handle drags). Each step's bytes are kept; every undo
 // and redo must give the bytes of the state it returns to, and at the end undoing everything gives the
 // first bytes (since the last scaling, which the steps before it no longer match) and redoing everything
 // the last ones.
@@ -556,6 +773,7 @@ void DrawWndUndoTest::RandomEdits(const std::vector<unsigned>& Seeds, bool AtLim
         SCOPED_TRACE(testing::Message() << "seed " << Seed);
         Fresh();
         Build(Seed % 2 == 0);
+        BuildBlocks();
         if (AtLimits) {
             BuildAtLimits();
             AddZeroMark();
@@ -578,7 +796,7 @@ void DrawWndUndoTest::RandomEdits(const std::vector<unsigned>& Seeds, bool AtLim
             return Top;
         };
         for (int Op = 0; Op < 50; ++Op) {
-            const size_t Kind = Pick(16);
+            const size_t Kind = Pick(17);
             SCOPED_TRACE(testing::Message() << "step " << Op << ", edit " << Kind);
             const Integer Was = Steps_();
             const QByteArray Start = Bytes();
@@ -649,6 +867,26 @@ void DrawWndUndoTest::RandomEdits(const std::vector<unsigned>& Seeds, bool AtLim
                     if (!States[Cur].isEmpty()) ASSERT_TRUE(SameBytes(Bytes(), States[Cur])) << "redo" << History;
                 }
                 continue;
+            case 16: {
+                // The cut tool on a polyline or curve (a vertex put in where the click hits it) or the
+                // glue tool on an inner vertex (taken out).
+                std::vector<TPolyLineObject*> Polys;
+                for (TGraphObject* O : TopLevel())
+                    if (auto* Pl = dynamic_cast<TPolyLineObject*>(O)) Polys.push_back(Pl);
+                if (Polys.empty()) continue;
+                TPolyLineObject* Pl = Polys[Pick(Polys.size())];
+                const bool Glue = Pick(2) == 0 && Pl->Count() > 2;
+                const TPoint At = Glue ? Pl->Absolute(Integer(1 + Pick(size_t(Pl->Count() - 2)))) : PickPoint(Pl);
+                const TRect V = W->GetViewRect();
+                if (At.X == EmptyInt || At.X < V.Left + 5 || At.X > V.Right - 5 || At.Y < V.Top + 5 || At.Y > V.Bottom - 5)
+                    continue;
+                History += Glue ? " glue" : " cut";
+                Pic->DeselectAll();
+                Config->SelMode = Glue ? smGlue : smCut;
+                Click(At);
+                Config->SelMode = smSelect;
+                break;
+            }
             case 14: {
                 // The block editor's scaling, down or up ("Zmniejsz 10 razy", "Powiększ 10 razy"): the
                 // steps before it no longer match the drawing and go.
@@ -777,5 +1015,48 @@ TEST_F(DrawWndUndoTest, UndoOfAMoveGivesBackAShapeTheScalingCollapsed) {
                 EXPECT_TRUE(SameBytes(Bytes(), Moved));
                 Command(WM_UNDO);
                 EXPECT_TRUE(SameBytes(Bytes(), Before));
+            }
+}
+
+// A click that moves nothing changes nothing (the window records no step for it): not the zero mark
+// standing away from the zero position (as added, or where the scaling took it), whose end of a move
+// takes the zero position from its place, nor a shape the scaling collapsed, whose end of a move makes it
+// 1 wide again. Clicked with the selection, glue and cut tools, alone and as one of two selected.
+TEST_F(DrawWndUndoLimitsTest, AClickThatMovesNothingChangesNothing) {
+    struct TCase {
+        const char* Name;
+        bool Zero, Scaled;
+    };
+    const TCase Cases[] = {{"zero mark", true, false}, {"zero mark scaled", true, true}, {"collapsed ellipse", false, true}};
+    const std::pair<const char*, Byte> Tools[] = {{"select", smSelect}, {"glue", smGlue}, {"cut", smCut}};
+    for (const TCase& Case : Cases)
+        for (const auto& [ToolName, Tool] : Tools)
+            for (bool WithOther : {false, true}) {
+                SCOPED_TRACE(testing::Message() << Case.Name << ", " << ToolName << (WithOther ? ", with another" : ""));
+                Fresh();
+                auto* Other = new TLineObject(-150, -100, -100, -100);
+                Pic->BaseLayer->AddObject(Other);
+                TGraphObject* O = nullptr;
+                if (Case.Zero) {
+                    O = AddZeroMark();
+                } else {
+                    O = new TEllipseObject(100, 100, 103, 500);
+                    Pic->BaseLayer->AddObject(O);
+                }
+                if (Case.Scaled) {
+                    ASSERT_TRUE(Pic->ScaleObjects(0.1));
+                    Application->ProcessMessages();
+                }
+                if (WithOther) Select({Other, O});
+                const QByteArray Before = Bytes();
+                const TPoint At{O->X, Case.Zero ? O->Y : O->Y + 20};
+                ASSERT_EQ(W->FindObjectAt(At.X, At.Y), O);
+                Config->SelMode = Tool;
+                Click(At);
+                Config->SelMode = smSelect;
+                EXPECT_EQ(Steps_(), 0);
+                EXPECT_TRUE(SameBytes(Bytes(), Before));
+                EXPECT_EQ(TPoint(Pic->ZeroPosX, Pic->ZeroPosY), TPoint(0, 0));
+                Pic->DeselectAll();
             }
 }

@@ -6,7 +6,7 @@
 // read in the current layout is written again, read back and written once more: the bytes must agree.
 // The holders' pictures are also painted, in a colour mode. An edited drawing is painted, hit-tested,
 // exported to a metafile, moved (hosts with their marks and labels, selected before or after them, and
-// those alone), mirrored, scaled (both ways by ten as the block editor does, refused past the records'
+// those alone), its objects' handles dragged, mirrored, scaled (both ways by ten as the block editor does, refused past the records'
 // range) and offset, and its objects deleted, grouped and pasted with undo on: undoing each gives the
 // drawing's bytes back, redoing gives the edited ones. A box (code 9700) and a
 // group (9702, its record adds the member numbers) are registered so that drawings carry objects and
@@ -20,8 +20,10 @@
 #include "drawing/GraphObject.h"
 #include "drawing/GroupObject.h"
 #include "drawing/Layer.h"
+#include "drawing/LineObjects.h"
 #include "drawing/MetafileExport.h"
 #include "drawing/PictureHolders.h"
+#include "drawing/Selector.h"
 #include "drawing/Seams.h"
 #include "drawing/Undo.h"
 #include "drawing/UpdateRegion.h"
@@ -356,6 +358,62 @@ void MoveHostsAndDependents(TVectPicture& P) {
     }
 }
 
+// The handles of Obj selected alone (the selection layer's selectors).
+std::vector<TSelector*> HandlesOf(TVectPicture& P, TGraphObject* Obj) {
+    SelectThese(P, {Obj});
+    P.UpdateSelectors();
+    std::vector<TSelector*> R;
+    for (Integer I = 0; I < P.SelectionLayer->Objects->Count(); ++I)
+        if (auto* S = dynamic_cast<TSelector*>(P.SelectionLayer->Objects->Obj(I)); S && S->Owner == Obj) R.push_back(S);
+    return R;
+}
+
+// Each handle of the first objects dragged as the window drags one (a copy of the handle dragged in two
+// steps within the picture's move, the step keeping what the drag changes): undone and redone to the
+// bytes.
+void DragHandles(TVectPicture& P) {
+    if (!P.CanAddUndo()) return;
+    const std::vector<TLayer*> Layers = P.Layers;
+    // Each drag stores the drawing four times: a few on large drawings.
+    Integer Objects = 0;
+    for (TLayer* L : Layers) Objects += L->Objects->Count();
+    int Budget = Objects > 5000 ? 2 : 24;
+    for (TLayer* L : Layers)
+        for (Integer I = 0; I < L->Objects->Count() && Budget > 0; ++I) {
+            TGraphObject* O = L->Objects->Obj(I);
+            if (O->OwnerGroup || O->ObjClass == okGroup) continue;
+            const size_t N = HandlesOf(P, O).size();
+            for (size_t K = 0; K < N && Budget > 0; ++K, --Budget) {
+                if (L->Objects->IndexOf(O) < 0) break;
+                const std::vector<TSelector*> Hs = HandlesOf(P, O);
+                if (K >= Hs.size()) break;
+                const QByteArray Start = Stored(P);
+                delete P.DragCopy;
+                P.DragCopy = nullptr;
+                Hs[K]->Clone(nullptr, nullptr, P.DragCopy);
+                auto* Copy = static_cast<TSelector*>(P.DragCopy);
+                auto* U = new TUndoMovePoint(O, Copy->Index, Copy->HandleAngle);
+                U->NewX = U->DX = Copy->X;
+                U->NewY = U->DY = Copy->Y;
+                U->KeepShapes();
+                P.UndoList->Add(U);
+                P.BeginMove();
+                const TPoint From{Copy->X, Copy->Y};
+                Integer DX = 9, DY = -5;
+                P.ClampMoveDelta(DX, DY);
+                Copy->DragBy(WorldSum(From.X, DX), WorldSum(From.Y, DY), DX, DY);
+                Integer EX = -13, EY = 17;
+                P.ClampMoveDelta(EX, EY);
+                Copy->DragBy(WorldSum(Copy->X, EX), WorldSum(Copy->Y, EY), EX, EY);
+                U->DX = From.X - Copy->X;
+                U->DY = From.Y - Copy->Y;
+                P.EndMove();
+                CheckStep(P, Start);
+            }
+        }
+    P.DeselectAll();
+}
+
 // A whole drawing edited as the editor does, with undo on; the first byte of Data chooses the legacy
 // layout and where the operations aim.
 void EditedPicture(const QByteArray& Data, bool Legacy) {
@@ -406,6 +464,7 @@ void EditedPicture(const QByteArray& Data, bool Legacy) {
         CheckStep(*P, Start);
     }
     MoveHostsAndDependents(*P);
+    DragHandles(*P);
     const QByteArray Start = Stored(*P);
     SelectAll(*P);
     P->DeleteSelection();
@@ -439,6 +498,7 @@ void EditedPicture(const QByteArray& Data, bool Legacy) {
         FUZZ_CHECK(!P->CanUndo() && !P->CanRedo());
         CheckHits(*P);
         MoveHostsAndDependents(*P);
+        DragHandles(*P);
         SelectAll(*P);
         P->DeleteSelection();
         while (P->CanUndo()) P->UndoList->Undo();
