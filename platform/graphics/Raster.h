@@ -337,6 +337,17 @@ private:
 // bound the work of a drawing call.
 uint64_t EllipseSamplesMade();
 
+// Text runs drawn from a font's glyphs keep their pixels (DrawTextCall), keyed by the font's glyphs, the
+// characters and their advances: how often a run was found and made, and what is kept now.
+struct TGlyphRunCounts {
+    uint64_t Found = 0, Made = 0;
+    size_t Runs = 0, Bytes = 0;
+};
+TGlyphRunCounts GlyphRunCounts();
+// The room the kept runs may take (32 MB at the start; the runs drawn longest ago give way); 0 keeps
+// none, and every run is rasterised from its glyphs as it is drawn.
+void SetGlyphRunRoom(size_t Bytes);
+
 // How many edge crossings FillPolygons has counted on this thread (an edge met on a row of its mask),
 // for tests that bound the work of a fill or a stroke.
 uint64_t FillCrossingsCounted();
