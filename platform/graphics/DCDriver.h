@@ -77,7 +77,8 @@ struct TFigureCall {
     // inside-frame pen, so a driver may ask for another box). Corner: RoundRect's ellipse in device units.
     // Start/End: the radials of Arc, Chord and Pie (device points), ArcDirection: the DC's.
     QRect Box;
-    std::function<std::vector<TPathFigure>(double L, double T, double R, double B)> Outline;
+    // Outline fills Out with the figures (Out's memory is reused from shape to shape).
+    std::function<void(std::vector<TPathFigure>& Out, double L, double T, double R, double B)> Outline;
     QSize Corner;
     QPointF Start, End;
     int ArcDirection = AD_COUNTERCLOCKWISE;

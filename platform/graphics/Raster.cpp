@@ -387,7 +387,7 @@ void LineChain(std::vector<QPoint>& Out, QPoint A, QPoint B, bool IncludeLast) {
     int X0 = A.x(), Y0 = A.y(), X1 = B.x(), Y1 = B.y();
     int DX = std::abs(X1 - X0), DY = std::abs(Y1 - Y0);
     int SX = X0 < X1 ? 1 : -1, SY = Y0 < Y1 ? 1 : -1;
-    Out.reserve(Out.size() + size_t(std::max(DX, DY)) + 1);
+    Room(Out, size_t(std::max(DX, DY)) + 1);
     if (DX >= DY) {
         int Err = 2 * DY - DX;
         for (int I = 0; I < DX; ++I) {
@@ -472,7 +472,7 @@ void LineChainClipped(std::vector<QPoint>& Out, QPoint A, QPoint B, bool Include
             Last = Lo - 1;
         }
         if (First <= Last) {
-            Out.reserve(Out.size() + size_t(Last - First) + 2);
+            Room(Out, size_t(Last - First) + 2);
             int64_t K = Minor(First);
             int64_t Err = int64_t(__int128(2) * M - N + __int128(2) * First * M - __int128(2) * N * K);
             for (int64_t I = First; I <= Last; ++I) {

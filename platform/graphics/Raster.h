@@ -6,9 +6,100 @@
 
 #include <QPainterPath>
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 namespace Raster {
+
+// Room for N more elements: growing by the exact amount at every piece (each segment of a polyline)
+// would move the whole vector each time.
+template <class T>
+void Room(std::vector<T>& V, size_t N) {
+    if (V.capacity() - V.size() < N) V.reserve(std::max(V.size() + N, 2 * V.capacity()));
+}
+
+// What a kept value may hold on to between shapes: a huge figure's buffers are given back.
+constexpr size_t KeptBytes = size_t(1) << 20;
+template <class T>
+void TrimKept(std::vector<T>& V) {
+    if (V.capacity() * sizeof(T) > KeptBytes) std::vector<T>().swap(V);
+}
+
+template <class T>
+void TrimKept(std::vector<std::vector<T>>& V) {
+    if (V.size() > 64) V.resize(64);
+    for (std::vector<T>& I : V) TrimKept(I);
+}
+inline void TrimKept(std::vector<TPathFigure>& V) {
+    if (V.size() > 64) V.resize(64);
+    for (TPathFigure& F : V) TrimKept(F.Points);
+}
+
+// A value of T kept per thread (one per TSite) and lent to one holder at a time: the thousands of
+// shapes of a paint reuse the memory of their figures, chains and masks instead of allocating their
+// own. A holder that finds it lent out (a driver drawing from inside a call) gets a fresh one. The
+// kept value is trimmed (TrimKept) when it comes back, so that a huge shape's memory is not kept.
+template <class T, class TSite>
+class TLent {
+public:
+    TLent() : FKept(!Busy()) {
+        if (FKept) Busy() = true;
+    }
+    ~TLent() {
+        if (!FKept) return;
+        TrimKept(Kept());
+        Busy() = false;
+    }
+    TLent(const TLent&) = delete;
+    TLent& operator=(const TLent&) = delete;
+    T& operator*() { return FKept ? Kept() : FOwn; }
+    T* operator->() { return &**this; }
+
+private:
+    static bool& Busy() {
+        thread_local bool B = false;
+        return B;
+    }
+    static T& Kept() {
+        thread_local T V;
+        return V;
+    }
+    const bool FKept;
+    T FOwn;
+};
+
+// The thin pixel chains of one drawing call, one per figure; the chains keep their memory when the set
+// is used again.
+class TChainSet {
+public:
+    // A new, empty chain at the end of the set.
+    std::vector<QPoint>& Add() {
+        if (FN == FChains.size()) FChains.emplace_back();
+        std::vector<QPoint>& C = FChains[FN++];
+        C.clear();
+        return C;
+    }
+    void Clear() { FN = 0; }
+    size_t size() const { return FN; }
+    const std::vector<QPoint>* begin() const { return FChains.data(); }
+    const std::vector<QPoint>* end() const { return FChains.data() + FN; }
+    operator std::span<const std::vector<QPoint>>() const { return {FChains.data(), FN}; }
+    // Working room of the chains' making.
+    std::vector<QPointF> Run;
+    std::vector<QPoint> Rounded;
+    friend void TrimKept(TChainSet& S) {
+        if (S.FChains.size() > 64) S.FChains.resize(64);
+        for (auto& C : S.FChains) TrimKept(C);
+        TrimKept(S.Run);
+        TrimKept(S.Rounded);
+        S.FN = 0;
+    }
+
+private:
+    std::vector<std::vector<QPoint>> FChains;
+    size_t FN = 0;
+};
 
 // A set of device pixels inside a bounding rectangle.
 struct TMask {
@@ -34,6 +125,7 @@ struct TMask {
     void Subtract(const TMask& Other);
     void Unite(const TMask& Other);
     void AddRegion(const QRegion& R);
+    friend void TrimKept(TMask& M) { TrimKept(M.Bits); }
 };
 
 // A set of device pixels as sorted, disjoint spans per row of a bounding rectangle: its memory follows
@@ -244,6 +336,17 @@ private:
 // How many points EllipseSamples has made on this thread (samples and border points), for tests that
 // bound the work of a drawing call.
 uint64_t EllipseSamplesMade();
+
+// Text runs drawn from a font's glyphs keep their pixels (DrawTextCall), keyed by the font's glyphs, the
+// characters and their advances: how often a run was found and made, and what is kept now.
+struct TGlyphRunCounts {
+    uint64_t Found = 0, Made = 0;
+    size_t Runs = 0, Bytes = 0;
+};
+TGlyphRunCounts GlyphRunCounts();
+// The room the kept runs may take (32 MB at the start; the runs drawn longest ago give way); 0 keeps
+// none, and every run is rasterised from its glyphs as it is drawn.
+void SetGlyphRunRoom(size_t Bytes);
 
 // How many edge crossings FillPolygons has counted on this thread (an edge met on a row of its mask),
 // for tests that bound the work of a fill or a stroke.

@@ -97,17 +97,17 @@ void CrossingChain(std::vector<QPoint>& C, const QPointF& A, const QPointF& B, c
 // point), curved ones by sampling. Limit is the part of the device that can show (with a margin); a
 // figure reaching far beyond it is walked only near it.
 // Near: the caller knows every figure lies well inside Limit (a box shape's outline inside its box).
-std::vector<std::vector<QPoint>> Chains(const std::vector<TPathFigure>& Figs, bool Curved, const QRect& Limit,
-                                        bool Near = false) {
-    std::vector<std::vector<QPoint>> Out;
+void Chains(TChainSet& Out, const std::vector<TPathFigure>& Figs, bool Curved, const QRect& Limit, bool Near = false) {
+    Out.Clear();
     for (const TPathFigure& F : Figs) {
-        std::vector<QPoint> C;
         if (F.Points.empty()) continue;
+        std::vector<QPoint>& C = Out.Add();
         if (Curved && (Near || Limit.contains(BoundsOf(F.Points, 2)))) {
             CurveChain(C, F.Points, F.Closed);
         } else if (Curved) {
             // Only the runs of samples near the visible part, each walked as a curve of its own.
-            std::vector<QPointF> Run;
+            std::vector<QPointF>& Run = Out.Run;
+            Run.clear();
             QRectF Near(Limit.adjusted(-4, -4, 4, 4));
             auto Flush = [&] {
                 if (Run.size() > 1) CurveChain(C, Run, false);
@@ -130,18 +130,17 @@ std::vector<std::vector<QPoint>> Chains(const std::vector<TPathFigure>& Figs, bo
             }
             Flush();
         } else {
-            std::vector<QPoint> P;
+            std::vector<QPoint>& P = Out.Rounded;
+            P.clear();
             for (const QPointF& Q : F.Points) P.emplace_back(Gdi::Round(Q.x()), Gdi::Round(Q.y()));
             for (size_t I = 0; I + 1 < P.size(); ++I) LineChainClipped(C, P[I], P[I + 1], false, Limit);
             if (F.Closed && P.size() > 1) LineChainClipped(C, P.back(), P.front(), false, Limit);
             if (P.size() == 1 && F.Closed) C.push_back(P[0]);
         }
-        Out.push_back(std::move(C));
     }
-    return Out;
 }
 
-QRect ChainBounds(const std::vector<std::vector<QPoint>>& Chains) {
+QRect ChainBounds(std::span<const std::vector<QPoint>> Chains) {
     QRect B;
     for (const auto& C : Chains)
         for (const QPoint& P : C) B |= QRect(P, QSize(1, 1));
@@ -152,7 +151,7 @@ QRect ClipBounds(TDeviceContext* D) { return ClipBound(D); }
 QRect ChainLimit(TDeviceContext* D) { return ClipBounds(D).adjusted(-16, -16, 16, 16); }
 
 // Thin chains on a vector target: through masks and a transparent image.
-void PaintThinThroughMasks(TDeviceContext* D, const std::vector<std::vector<QPoint>>& Cs, const TDevicePen& Pen) {
+void PaintThinThroughMasks(TDeviceContext* D, std::span<const std::vector<QPoint>> Cs, const TDevicePen& Pen) {
     QRect B = ChainBounds(Cs).intersected(ClipBounds(D));
     TMask On(B), Off(B);
     size_t Run = 0;
@@ -175,7 +174,7 @@ void PaintThinThroughMasks(TDeviceContext* D, const std::vector<std::vector<QPoi
 // gaps'), marked in a byte map over the chains' box instead of sorted; false (nothing painted) when
 // the box is too large for the number of pixels.
 template <class TPut, class TAhead>
-bool RepeatsByMarks(const std::vector<std::vector<QPoint>>& Cs, bool Dashed, const TDevicePen& Pen, bool Gaps,
+bool RepeatsByMarks(std::span<const std::vector<QPoint>> Cs, bool Dashed, const TDevicePen& Pen, bool Gaps,
                     const TClipRects& Clip, TPut& Put, const TRop2Terms& On, const TRop2Terms& Off, TAhead&& Ahead) {
     int X0 = INT_MAX, Y0 = INT_MAX, X1 = INT_MIN, Y1 = INT_MIN;
     size_t Count = 0;
@@ -229,7 +228,7 @@ bool RepeatsByMarks(const std::vector<std::vector<QPoint>>& Cs, bool Dashed, con
 // Draws thin chains with the pen's style, pixel by pixel of the walk: the dash runs go on along the
 // chains, gaps take the background colour when OPAQUE. Every pixel is painted once, the gap colour last,
 // so chains that cross or come back (Repeats) are sorted and made unique first.
-void PaintThin(TDeviceContext* D, const TClipRects& Clip, const std::vector<std::vector<QPoint>>& Cs,
+void PaintThin(TDeviceContext* D, const TClipRects& Clip, std::span<const std::vector<QPoint>> Cs,
                const TDevicePen& Pen, bool Repeats) {
     QImage* Img = D->Surface();
     if (!Img) {
@@ -319,18 +318,28 @@ void PaintFill(TDeviceContext* D, const TMask& M) {
     PaintMask(D, M, BrushPaint(D, B), D->S.Rop2);
 }
 
-std::vector<std::vector<QPointF>> Polys(const std::vector<TPathFigure>& Figs) {
-    std::vector<std::vector<QPointF>> P;
-    for (const TPathFigure& F : Figs) P.push_back(F.Points);
-    return P;
+// The figures' points as the polygon fill takes them, in Out (kept per call site).
+const std::vector<std::vector<QPointF>>& Polys(std::vector<std::vector<QPointF>>& Out, const std::vector<TPathFigure>& Figs) {
+    Out.resize(Figs.size());
+    for (size_t I = 0; I < Figs.size(); ++I) Out[I].assign(Figs[I].Points.begin(), Figs[I].Points.end());
+    return Out;
 }
+
+// Sites of the buffers a drawing call borrows (TLent).
+struct TPolysSite;
+struct TFillSite;
+struct TChainsSite;
+struct TOutlineSite;
 
 // Figures outlined with a wide pen; with Brush, the inside is filled first where the outline leaves it.
 void PaintWideFigures(TDeviceContext* D, const std::vector<TPathFigure>& Figs, const TDevicePen& Pen, bool Brush,
                       bool Winding) {
     if (Brush) {
-        TMask M(FiguresBounds(Figs, 1).intersected(ClipBounds(D)));
-        FillPolygons(M, Polys(Figs), Winding);
+        TLent<TMask, TFillSite> Lent;
+        TMask& M = *Lent;
+        M.Init(FiguresBounds(Figs, 1).intersected(ClipBounds(D)));
+        TLent<std::vector<std::vector<QPointF>>, TPolysSite> P;
+        FillPolygons(M, Polys(*P, Figs), Winding);
         TSpanMask S(M.B);
         StrokeFigures(S, Figs, Pen.Stroke);
         for (int Y = S.B.top(); Y <= S.B.bottom(); ++Y)
@@ -369,22 +378,27 @@ void RasterPlainFigures(TDeviceContext* D, const TFigureCall& Call) {
     bool Brush = Call.Fill && HasBrush(D);
     if (Pen.Null) {
         if (!Brush) return;
-        TMask M(FiguresBounds(Figs, 1).intersected(ClipBounds(D)));
-        FillPolygons(M, Polys(Figs), Winding);
-        PaintFill(D, M);
+        TLent<TMask, TFillSite> M;
+        M->Init(FiguresBounds(Figs, 1).intersected(ClipBounds(D)));
+        TLent<std::vector<std::vector<QPointF>>, TPolysSite> P;
+        FillPolygons(*M, Polys(*P, Figs), Winding);
+        PaintFill(D, *M);
         return;
     }
     if (Pen.Thin) {
         const TClipRects Clip = ClipOf(D);
-        auto Cs = Chains(Figs, Curved, Clip.Bound().adjusted(-16, -16, 16, 16));
+        TLent<TChainSet, TChainsSite> Cs;
+        Chains(*Cs, Figs, Curved, Clip.Bound().adjusted(-16, -16, 16, 16));
         if (Brush) {
-            TMask M(FiguresBounds(Figs, 1).intersected(Clip.Bound()));
-            FillPolygons(M, Polys(Figs), Winding);
-            for (const auto& C : Cs)
-                for (const QPoint& P : C) M.Clear(P.x(), P.y());
-            PaintFill(D, M);
+            TLent<TMask, TFillSite> M;
+            M->Init(FiguresBounds(Figs, 1).intersected(Clip.Bound()));
+            TLent<std::vector<std::vector<QPointF>>, TPolysSite> P;
+            FillPolygons(*M, Polys(*P, Figs), Winding);
+            for (const auto& C : *Cs)
+                for (const QPoint& Q : C) M->Clear(Q.x(), Q.y());
+            PaintFill(D, *M);
         }
-        PaintThin(D, Clip, Cs, Pen, ChainsMayRepeat(Figs, Curved));
+        PaintThin(D, Clip, *Cs, Pen, ChainsMayRepeat(Figs, Curved));
         return;
     }
     PaintWideFigures(D, Figs, Pen, Brush, Winding);
@@ -429,38 +443,45 @@ void RasterBoxFigure(TDeviceContext* D, const TFigureCall& Call) {
     // spares the bounds of every figure's samples.
     const QRect Limit = ChainLimit(D);
     const bool Near = Limit.contains(QRect(QPoint(DL, DT), QPoint(DR - 1, DB - 1)).adjusted(-4, -4, 4, 4));
+    TLent<std::vector<TPathFigure>, TOutlineSite> Figs;
     if (Pen.Null) {
         if (!Brush) return;
         // Without an outline the figure is one pixel smaller to the right and below.
-        auto Figs = Build(DL, DT, DR - 2, DB - 2);
-        auto Cs = Chains(Figs, Curved, Limit, Near);
-        TMask M(QRect(QPoint(DL - 1, DT - 1), QPoint(DR, DB)).intersected(Clip));
-        bool Whole = Near || Limit.contains(FiguresBounds(Figs, 2));
-        if (!Whole) FillPolygons(M, Polys(Figs), true);
-        for (const auto& C : Cs) {
-            if (Whole) FillChain(M, C);
-            for (const QPoint& P : C) M.Set(P.x(), P.y());
+        Build(*Figs, DL, DT, DR - 2, DB - 2);
+        TLent<TChainSet, TChainsSite> Cs;
+        Chains(*Cs, *Figs, Curved, Limit, Near);
+        TLent<TMask, TFillSite> M;
+        M->Init(QRect(QPoint(DL - 1, DT - 1), QPoint(DR, DB)).intersected(Clip));
+        bool Whole = Near || Limit.contains(FiguresBounds(*Figs, 2));
+        TLent<std::vector<std::vector<QPointF>>, TPolysSite> P;
+        if (!Whole) FillPolygons(*M, Polys(*P, *Figs), true);
+        for (const auto& C : *Cs) {
+            if (Whole) FillChain(*M, C);
+            for (const QPoint& Q : C) M->Set(Q.x(), Q.y());
         }
-        PaintFill(D, M);
+        PaintFill(D, *M);
         return;
     }
     if (Pen.Thin) {
         PrefetchBox(D, QRect(QPoint(DL, DT), QPoint(DR - 1, DB - 1)), Clip, Brush);
-        auto Figs = Build(DL, DT, DR - 1, DB - 1);
-        auto Cs = Chains(Figs, Curved, Limit, Near);
+        Build(*Figs, DL, DT, DR - 1, DB - 1);
+        TLent<TChainSet, TChainsSite> Cs;
+        Chains(*Cs, *Figs, Curved, Limit, Near);
         if (Brush) {
-            TMask M(QRect(QPoint(DL - 1, DT - 1), QPoint(DR, DB)).intersected(Clip));
+            TLent<TMask, TFillSite> M;
+            M->Init(QRect(QPoint(DL - 1, DT - 1), QPoint(DR, DB)).intersected(Clip));
             // A figure that reaches far outside is filled from its own outline, not from its pixels.
-            bool Whole = Near || Limit.contains(FiguresBounds(Figs, 2));
-            if (!Whole) FillPolygons(M, Polys(Figs), true);
+            bool Whole = Near || Limit.contains(FiguresBounds(*Figs, 2));
+            TLent<std::vector<std::vector<QPointF>>, TPolysSite> P;
+            if (!Whole) FillPolygons(*M, Polys(*P, *Figs), true);
             if (Whole)
-                for (const auto& C : Cs) FillChain(M, C);
+                for (const auto& C : *Cs) FillChain(*M, C);
             // The outline's pixels are the pen's: taken out of the fill once every chain has filled.
-            for (const auto& C : Cs)
-                for (const QPoint& P : C) M.Clear(P.x(), P.y());
-            PaintFill(D, M);
+            for (const auto& C : *Cs)
+                for (const QPoint& Q : C) M->Clear(Q.x(), Q.y());
+            PaintFill(D, *M);
         }
-        PaintThin(D, ClipOf(D), Cs, Pen, true);
+        PaintThin(D, ClipOf(D), *Cs, Pen, true);
         return;
     }
     double W = Pen.Width, H = (W - 1) / 2.0;
@@ -475,16 +496,16 @@ void RasterBoxFigure(TDeviceContext* D, const TFigureCall& Call) {
     TDevicePen Stroked = Pen;
     if ((Call.Kind == TFigureKind::Ellipse || Call.Kind == TFigureKind::Arc) && Stroked.Stroke.Join == Qt::RoundJoin)
         Stroked.Stroke.Join = Qt::BevelJoin;
-    auto Figs = Build(L2, T2, R2, B2);
+    Build(*Figs, L2, T2, R2, B2);
     // More samples than a quarter pixel apart along the window's perimeter (the most an outline sampled
     // there has) come of a curve far flatter than its largest radius: those the stroke cannot tell apart
     // (a thousandth of a pixel, at the pen's edge too) are left out, so the stroke's outline, whose
     // inner joins each run to the sample and back across the pen, follows the window.
     const QRectF Win = QRectF(Clip).adjusted(-Reach, -Reach, Reach, Reach);
     const double Dense = 8 * (Win.width() + Win.height());
-    for (TPathFigure& F : Figs)
+    for (TPathFigure& F : *Figs)
         if (double(F.Points.size()) > Dense) ThinSamples(F.Points, 1.0 / 1024, std::sqrt(8.0 / 1024 / std::max(1.0, W / 2)));
-    PaintWideFigures(D, Figs, Stroked, Brush, true);
+    PaintWideFigures(D, *Figs, Stroked, Brush, true);
 }
 
 }  // namespace
@@ -525,7 +546,7 @@ void DrawFigures(TDeviceContext* D, TFigureKind Kind, std::vector<TPathFigure> F
 
 // A closed shape given by its bounding box (logical units); Proto holds the kind, the outline builder
 // and what a recorder needs of the shape.
-using TBuild = std::function<std::vector<TPathFigure>(double L, double T, double R, double B)>;
+using TBuild = std::function<void(std::vector<TPathFigure>& Out, double L, double T, double R, double B)>;
 // The shape in logical units, for a world transform that turns it (no longer a box on the device).
 using TLogicalShape = std::function<QPainterPath()>;
 
@@ -568,7 +589,9 @@ bool BoxShape(HDC Dc, int L, int T, int R, int B, TFigureCall& Proto, const TLog
     int DL = std::min(A.x(), Z.x()), DR = std::max(A.x(), Z.x());
     int DT = std::min(A.y(), Z.y()), DB = std::max(A.y(), Z.y());
     if (D->PathOpen) {
-        AddToPath(D, Proto.Outline(DL, DT, DR - 1, DB - 1));
+        std::vector<TPathFigure> Figs;
+        Proto.Outline(Figs, DL, DT, DR - 1, DB - 1);
+        AddToPath(D, Figs);
         return true;
     }
     if (DR == DL || DB == DT) return true;
@@ -591,19 +614,22 @@ TFigureCall BoxProto(TFigureKind Kind, TBuild Build, bool Curved, bool Filled) {
     return C;
 }
 
-std::vector<TPathFigure> RectFigure(double L, double T, double R, double B) {
-    TPathFigure F;
-    F.Points = {{L, T}, {R, T}, {R, B}, {L, B}};
-    F.Closed = true;
-    return {F};
+// The one figure of a box shape's outline: Out's first, emptied (the memory of its points kept).
+TPathFigure& OneFigure(std::vector<TPathFigure>& Out, bool Closed) {
+    Out.resize(1);
+    Out[0].Points.clear();
+    Out[0].Closed = Closed;
+    return Out[0];
 }
 
-std::vector<TPathFigure> EllipseFigure(double L, double T, double R, double B) {
-    TPathFigure F;
+void RectFigure(std::vector<TPathFigure>& Out, double L, double T, double R, double B) {
+    OneFigure(Out, true).Points = {{L, T}, {R, T}, {R, B}, {L, B}};
+}
+
+void EllipseFigure(std::vector<TPathFigure>& Out, double L, double T, double R, double B) {
+    TPathFigure& F = OneFigure(Out, true);
     EllipseSamples(F.Points, QPointF((L + R) / 2, (T + B) / 2), (R - L) / 2, (B - T) / 2, 0, 2 * Pi);
     F.Points.pop_back();
-    F.Closed = true;
-    return {F};
 }
 
 // Parameter angle of the radial through (X, Y), in the counter-clockwise sense on the screen.
@@ -642,23 +668,34 @@ bool ArcShape(HDC Dc, int L, int T, int R, int B, int XS, int YS, int XE, int YE
     double DT = std::min(A.y(), Z.y()), DB = std::max(A.y(), Z.y());
     double CX = (DL + DR - 1) / 2, CY = (DT + DB - 1) / 2;
     // Radials measured from the centre of the drawn box, whatever the pen does to the box.
-    QPointF SR(S.x() - CX, S.y() - CY), ER(E.x() - CX, E.y() - CY);
-    int Dir = D->DeviceArcDirection();
-    TBuild Build = [=](double L2, double T2, double R2, double B2) {
+    // The builders take the call's values through one pointer: the call is over before this returns,
+    // and a function object of one pointer allocates nothing.
+    const struct {
+        QPointF SR, ER;
+        int Dir;
+        TArcKind Kind;
+    } Radials{QPointF(S.x() - CX, S.y() - CY), QPointF(E.x() - CX, E.y() - CY), D->DeviceArcDirection(), Kind};
+    TBuild Build = [Args = &Radials](std::vector<TPathFigure>& Out, double L2, double T2, double R2, double B2) {
         QPointF C((L2 + R2) / 2, (T2 + B2) / 2);
-        TPathFigure F;
-        ArcSamples(F.Points, Dir, L2, T2, R2, B2, C + SR, C + ER);
-        if (Kind == akPie) F.Points.push_back(C);
-        F.Closed = Kind != akArc;
-        return std::vector<TPathFigure>{F};
+        TPathFigure& F = OneFigure(Out, Args->Kind != akArc);
+        ArcSamples(F.Points, Args->Dir, L2, T2, R2, B2, C + Args->SR, C + Args->ER);
+        if (Args->Kind == akPie) F.Points.push_back(C);
     };
     TFigureCall C = BoxProto(Kind == akArc ? TFigureKind::Arc : Kind == akPie ? TFigureKind::Pie : TFigureKind::Chord,
                              Build, true, Kind != akArc);
     C.Start = S;
     C.End = E;
     // Turned by the world: the arc taken in logical units, in the DC's direction as the page shows it.
-    TLogicalShape Turned = [=] {
-        QRectF Box = LogicalBox(L, T, R, B);
+    const struct {
+        int L, T, R, B, XS, YS, XE, YE;
+        TArcKind Kind;
+        TDeviceContext* D;
+    } Given{L, T, R, B, XS, YS, XE, YE, Kind, D};
+    TLogicalShape Turned = [G = &Given] {
+        const int XS = G->XS, YS = G->YS, XE = G->XE, YE = G->YE;
+        const TArcKind Kind = G->Kind;
+        TDeviceContext* D = G->D;
+        QRectF Box = LogicalBox(G->L, G->T, G->R, G->B);
         QPointF Ctr = Box.center();
         const double RX = Box.width() / 2, RY = Box.height() / 2;
         double A0 = RadialAngle(Ctr, RX, RY, QPointF(XS, YS)) * 180 / Pi;
@@ -699,6 +736,49 @@ bool PolyShape(HDC Dc, TFigureKind Kind, const std::vector<TPathFigure>& Logical
     }
     DrawFigures(D, Kind, std::move(Figs), Curved, Fill, D->S.PolyFillMode == WINDING);
     return true;
+}
+
+struct TCallSite;
+
+}  // namespace
+
+static void TrimKept(TFigureCall& C) { Raster::TrimKept(C.Figures); }
+
+namespace {
+
+// Hands one figure (device units, filled in by Make) to the driver through a figure call kept per
+// thread: a paint draws thousands of lines and polygons, and the figure keeps its memory.
+template <class TMake>
+void DrawOneFigure(TDeviceContext* D, TFigureKind Kind, bool Closed, bool Fill, TMake&& Make) {
+    TLent<TFigureCall, TCallSite> Lent;
+    TFigureCall& C = *Lent;
+    Make(OneFigure(C.Figures, Closed).Points);
+    C.Kind = Kind;
+    C.Pen = RealizePen(D);
+    C.Fill = Fill;
+    C.Winding = D->S.PolyFillMode == WINDING;
+    C.Curved = false;
+    C.Bounds = FiguresBounds(C.Figures, C.Pen.Width + 2);
+    D->Driver->Figures(D, C);
+}
+
+// One figure of logical points (First, when given, before the Count of Points) drawn, or added to the
+// open path.
+void PointsShape(TDeviceContext* D, TFigureKind Kind, const TPoint* First, const TPoint* Points, int Count, bool Closed,
+                 bool Fill) {
+    auto Make = [&](std::vector<QPointF>& P) {
+        Room(P, size_t(Count) + 1);
+        if (First) P.emplace_back(D->ToDevice(First->X, First->Y));
+        for (int I = 0; I < Count; ++I) P.emplace_back(D->ToDevice(Points[I].X, Points[I].Y));
+    };
+    if (D->PathOpen) {
+        std::vector<TPathFigure> Figs(1);
+        Figs[0].Closed = Closed;
+        Make(Figs[0].Points);
+        AddToPath(D, Figs);
+        return;
+    }
+    DrawOneFigure(D, Kind, Closed, Fill, Make);
 }
 
 std::vector<QPointF> BezierPoints(TDeviceContext* D, QPointF Start, const TPoint* Pts, int Count) {
@@ -742,32 +822,10 @@ BOOL LineTo(HDC Dc, int X, int Y) {
         PathLineTo(D, {QPointF(D->ToDevice(X, Y))});
     } else {
         const QPointF A(D->ToDevice(D->S.CurPos.X, D->S.CurPos.Y)), B(D->ToDevice(X, Y));
-        // The commonest call: its figure call is kept per thread, so that a line allocates nothing
-        // (a fresh one while it is in use, should a driver draw lines itself).
-        thread_local TFigureCall Line;
-        thread_local bool Busy = false;
-        if (Busy) {
-            std::vector<TPathFigure> Figs(1);
-            Figs[0].Points = {A, B};
-            DrawFigures(D, TFigureKind::Polyline, std::move(Figs), false, false, D->S.PolyFillMode == WINDING);
-        } else {
-            struct TBusy {
-                TBusy() { Busy = true; }
-                ~TBusy() { Busy = false; }
-            } Using;
-            Line.Figures.resize(1);
-            Line.Figures[0].Closed = false;
-            Line.Figures[0].Points.resize(2);
-            Line.Figures[0].Points[0] = A;
-            Line.Figures[0].Points[1] = B;
-            Line.Kind = TFigureKind::Polyline;
-            Line.Pen = RealizePen(D);
-            Line.Fill = false;
-            Line.Winding = D->S.PolyFillMode == WINDING;
-            Line.Curved = false;
-            Line.Bounds = FiguresBounds(Line.Figures, Line.Pen.Width + 2);
-            D->Driver->Figures(D, Line);
-        }
+        DrawOneFigure(D, TFigureKind::Polyline, false, false, [&](std::vector<QPointF>& P) {
+            P.push_back(A);
+            P.push_back(B);
+        });
     }
     D->S.CurPos = TPoint(X, Y);
     return TRUE;
@@ -776,9 +834,8 @@ BOOL LineTo(HDC Dc, int X, int Y) {
 BOOL Polyline(HDC Dc, const TPoint* Points, int Count) {
     TDeviceContext* D = Gdi::DC(Dc);
     if (!D || !Points || Count < 2) return FALSE;
-    TPathFigure F;
-    for (int I = 0; I < Count; ++I) F.Points.emplace_back(Points[I].X, Points[I].Y);
-    return PolyShape(Dc, TFigureKind::Polyline, {F}, false, false);
+    PointsShape(D, TFigureKind::Polyline, nullptr, Points, Count, false, false);
+    return TRUE;
 }
 
 BOOL PolylineTo(HDC Dc, const TPoint* Points, int Count) {
@@ -789,10 +846,7 @@ BOOL PolylineTo(HDC Dc, const TPoint* Points, int Count) {
         for (int I = 0; I < Count; ++I) P.push_back(QPointF(D->ToDevice(Points[I].X, Points[I].Y)));
         PathLineTo(D, P);
     } else {
-        TPathFigure F;
-        F.Points.emplace_back(D->S.CurPos.X, D->S.CurPos.Y);
-        for (int I = 0; I < Count; ++I) F.Points.emplace_back(Points[I].X, Points[I].Y);
-        PolyShape(Dc, TFigureKind::Polyline, {F}, false, false);
+        PointsShape(D, TFigureKind::Polyline, &D->S.CurPos, Points, Count, false, false);
     }
     D->S.CurPos = Points[Count - 1];
     return TRUE;
@@ -919,22 +973,24 @@ BOOL RoundRect(HDC Dc, int L, int T, int R, int B, int W, int H) {
     TDeviceContext* D = Gdi::DC(Dc);
     if (!D) return FALSE;
     double EW = D->DeviceLengthX(W), EH = D->DeviceLengthY(H);
-    TBuild Build = [EW, EH](double L2, double T2, double R2, double B2) {
+    TBuild Build = [EW, EH](std::vector<TPathFigure>& Out, double L2, double T2, double R2, double B2) {
         double RX = std::max(0.0, (std::min(EW, R2 - L2 + 1) - 1) / 2);
         double RY = std::max(0.0, (std::min(EH, B2 - T2 + 1) - 1) / 2);
-        TPathFigure F;
+        TPathFigure& F = OneFigure(Out, true);
         EllipseSamples(F.Points, QPointF(R2 - RX, T2 + RY), RX, RY, 0, Pi / 2);
         EllipseSamples(F.Points, QPointF(L2 + RX, T2 + RY), RX, RY, Pi / 2, Pi);
         EllipseSamples(F.Points, QPointF(L2 + RX, B2 - RY), RX, RY, Pi, 3 * Pi / 2);
         EllipseSamples(F.Points, QPointF(R2 - RX, B2 - RY), RX, RY, 3 * Pi / 2, 2 * Pi);
-        F.Closed = true;
-        return std::vector<TPathFigure>{F};
     };
     TFigureCall C = BoxProto(TFigureKind::RoundRect, Build, true, true);
     C.Corner = QSize(int(EW), int(EH));
-    return BoxShape(Dc, L, T, R, B, C, [=] {
+    // One pointer to the call's values: a function object of one pointer allocates nothing.
+    const struct {
+        int L, T, R, B, W, H;
+    } Given{L, T, R, B, W, H};
+    return BoxShape(Dc, L, T, R, B, C, [G = &Given] {
         QPainterPath P;
-        P.addRoundedRect(LogicalBox(L, T, R, B), std::abs(W) / 2.0, std::abs(H) / 2.0);
+        P.addRoundedRect(LogicalBox(G->L, G->T, G->R, G->B), std::abs(G->W) / 2.0, std::abs(G->H) / 2.0);
         return P;
     }) ? TRUE : FALSE;
 }
@@ -948,11 +1004,10 @@ BOOL Chord(HDC Dc, int L, int T, int R, int B, int XS, int YS, int XE, int YE) {
 }
 
 BOOL Polygon(HDC Dc, const TPoint* Points, int Count) {
-    if (!Gdi::DC(Dc) || !Points || Count < 2) return FALSE;
-    TPathFigure F;
-    for (int I = 0; I < Count; ++I) F.Points.emplace_back(Points[I].X, Points[I].Y);
-    F.Closed = true;
-    return PolyShape(Dc, TFigureKind::Polygon, {F}, false, true);
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D || !Points || Count < 2) return FALSE;
+    PointsShape(D, TFigureKind::Polygon, nullptr, Points, Count, true, true);
+    return TRUE;
 }
 
 BOOL PolyPolygon(HDC Dc, const TPoint* Points, const int* Counts, int PolyCount) {
@@ -1206,7 +1261,8 @@ HRGN PathToRegion(HDC Dc) {
     D->Path.clear();
     D->PathReady = false;
     TMask M(FiguresBounds(Figs, 1));
-    FillPolygons(M, Polys(Figs), D->S.PolyFillMode == WINDING);
+    std::vector<std::vector<QPointF>> P;
+    FillPolygons(M, Polys(P, Figs), D->S.PolyFillMode == WINDING);
     QRegion R;
     for (int Y = M.B.top(); Y <= M.B.bottom(); ++Y) {
         int X = M.B.left();

@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <QGlyphRun>
+#include <QMutex>
 #include <QPainter>
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
 
 using namespace Raster;
 
@@ -57,6 +61,187 @@ TRunFrame RunFrame(const TRealizedFont& F, QPointF Ref, UINT Align, int W) {
 // Glyphs larger than this are drawn by the painter, cut to the visible part, instead of being cached.
 constexpr int MaxCachedPpem = 128;
 
+// The glyphs' coverage over Ink (device pixels; glyph origins from X0 on the baseline Base), blended as
+// the painter blends a run drawn in one go: partly covered pixels of neighbouring glyphs add up.
+void BlendCoverage(std::vector<uint8_t>& Cover, const QRect& Ink, const TGlyphMask* const* Masks, const std::vector<int>& Adv,
+                   int X0, int Base) {
+    Cover.assign(size_t(Ink.width()) * size_t(Ink.height()), 0);
+    auto Mul = [](int V, int A) {
+        const int T = V * A;
+        return (T + (T >> 8) + 0x80) >> 8;
+    };
+    int X = X0;
+    for (size_t I = 0; I < Adv.size(); ++I) {
+        const TGlyphMask* G = Masks[I];
+        const int GX = X + (G ? G->Left : 0);
+        X += Adv[I];
+        if (!G || G->Width <= 0) continue;
+        const QRect Box = QRect(GX, Base + G->Top, G->Width, G->Height) & Ink;
+        for (int Y = Box.top(); Y <= Box.bottom(); ++Y) {
+            const uint8_t* Cov = G->Coverage.data() + size_t(Y - (Base + G->Top)) * size_t(G->Width) - GX;
+            uint8_t* Out = Cover.data() + size_t(Y - Ink.top()) * size_t(Ink.width()) - Ink.left();
+            for (int XX = Box.left(); XX <= Box.right(); ++XX) {
+                const int Cv = Cov[XX];
+                if (Cv == 255) {
+                    Out[XX] = 255;
+                } else if (Cv) {
+                    const int Sa = Mul(255, Cv);
+                    Out[XX] = uint8_t(Sa + Mul(Out[XX], 255 - Sa));
+                }
+            }
+        }
+    }
+}
+
+// The boxes of a run's glyphs together (glyph origins from X0 on the baseline Base).
+QRect InkOf(const TGlyphMask* const* Masks, const std::vector<int>& Adv, int X0, int Base) {
+    QRect Ink;
+    int X = X0;
+    for (size_t I = 0; I < Adv.size(); ++I) {
+        if (const TGlyphMask* G = Masks[I]; G && G->Width > 0) Ink |= QRect(X + G->Left, Base + G->Top, G->Width, G->Height);
+        X += Adv[I];
+    }
+    return Ink;
+}
+
+// ---- Runs kept with their pixels ----
+// A drawing repaints the same texts in the same fonts again and again (every scroll, every repaint), and
+// finding each character's glyph and blending the coverage of a run was a tenth of a paint. A run drawn
+// from the font's glyphs sets the same pixels wherever it stands (its reference point is on a pixel), so
+// those pixels are kept, as spans per row relative to the run's left end on its baseline, keyed by the
+// font's glyph cache (files, pixel size, stretch, symbol mapping: what decides the glyphs), the
+// characters and their advances. Runs too large to keep are drawn as before, cut to the visible part.
+
+struct TRunInk {
+    QRect Box;                       // the glyphs' boxes together, relative to the left end on the baseline
+    std::vector<uint32_t> RowStart;  // Box.height() + 1 places in Spans
+    std::vector<int16_t> Spans;      // [X0, X1) pairs relative to Box.left(), the pixels covered at least half
+};
+
+// The largest run kept: its box's pixels and width (the spans' places are 16-bit).
+constexpr int64_t MaxKeptRunPixels = int64_t(1) << 18;
+constexpr int MaxKeptRunWidth = 32767;
+
+class TRunCache {
+public:
+    // The kept pixels of a run, made (from Masks) and kept when they are not there yet; null when the run
+    // is too large to keep or no room is given.
+    std::shared_ptr<const TRunInk> Find(const TRealizedFont& F, const std::vector<char32_t>& C, const std::vector<int>& Adv) {
+        const uint64_t H = Hash(F, C, Adv);
+        {
+            QMutexLocker L(&FLock);
+            if (FRoom == 0) return nullptr;
+            auto It = FRuns.find(H);
+            if (It != FRuns.end() && It->second.Font.get() == F.Cache.get() && It->second.Chars == C && It->second.Adv == Adv) {
+                It->second.Used = ++FClock;
+                ++FFound;
+                return It->second.Ink;
+            }
+        }
+        std::shared_ptr<const TRunInk> Ink = Make(F, C, Adv);
+        if (!Ink) return nullptr;
+        TEntry E{F.Cache, C, Adv, Ink, 0, 0};
+        E.Bytes = sizeof(TEntry) + 64 + (C.size() + Adv.size()) * 4 + Ink->RowStart.size() * 4 + Ink->Spans.size() * 2;
+        QMutexLocker L(&FLock);
+        ++FMade;
+        if (E.Bytes > FRoom) return Ink;
+        E.Used = ++FClock;
+        auto [It, New] = FRuns.try_emplace(H);
+        if (!New) FBytes -= It->second.Bytes;  // another run of the same hash gives way
+        FBytes += E.Bytes;
+        It->second = std::move(E);
+        if (FBytes > FRoom) Trim();
+        return Ink;
+    }
+    void SetRoom(size_t Bytes) {
+        QMutexLocker L(&FLock);
+        FRoom = Bytes;
+        if (FBytes > FRoom) Trim();
+    }
+    Raster::TGlyphRunCounts Counts() {
+        QMutexLocker L(&FLock);
+        return {FFound, FMade, FRuns.size(), FBytes};
+    }
+
+private:
+    struct TEntry {
+        std::shared_ptr<TFontCache> Font;  // held, so that its address names no other font while kept
+        std::vector<char32_t> Chars;
+        std::vector<int> Adv;
+        std::shared_ptr<const TRunInk> Ink;
+        uint64_t Used = 0;
+        size_t Bytes = 0;
+    };
+    static uint64_t Hash(const TRealizedFont& F, const std::vector<char32_t>& C, const std::vector<int>& Adv) {
+        uint64_t H = uint64_t(reinterpret_cast<uintptr_t>(F.Cache.get())) * 0x9E3779B97F4A7C15ull ^ C.size();
+        auto Mix = [&H](uint64_t V) { H = (H ^ V) * 0x100000001B3ull ^ (H >> 29); };
+        for (char32_t U : C) Mix(U);
+        for (int A : Adv) Mix(uint32_t(A));
+        return H;
+    }
+    // The older half of the runs gives way (least recently drawn first), until the rest fits the room.
+    void Trim() {
+        while (FBytes > FRoom && !FRuns.empty()) {
+            std::vector<uint64_t> Used;
+            Used.reserve(FRuns.size());
+            for (const auto& [K, E] : FRuns) Used.push_back(E.Used);
+            auto Mid = Used.begin() + ptrdiff_t(Used.size() / 2);
+            std::nth_element(Used.begin(), Mid, Used.end());
+            const uint64_t Keep = FRuns.size() > 1 ? *Mid : UINT64_MAX;
+            for (auto It = FRuns.begin(); It != FRuns.end();) {
+                if (It->second.Used < Keep) {
+                    FBytes -= It->second.Bytes;
+                    It = FRuns.erase(It);
+                } else {
+                    ++It;
+                }
+            }
+        }
+    }
+    static std::shared_ptr<const TRunInk> Make(const TRealizedFont& F, const std::vector<char32_t>& C, const std::vector<int>& Adv) {
+        std::vector<TCharInfo> Info(C.size());
+        F.CharInfos(C.data(), C.size(), Info.data());
+        std::vector<const TGlyphMask*> Masks(C.size());
+        F.GlyphMasks(Info.data(), Info.size(), Masks.data());
+        const QRect Ink = InkOf(Masks.data(), Adv, 0, 0);
+        if (int64_t(Ink.width()) * Ink.height() > MaxKeptRunPixels || Ink.width() > MaxKeptRunWidth) return nullptr;
+        auto R = std::make_shared<TRunInk>();
+        R->Box = Ink;
+        R->RowStart.reserve(size_t(Ink.height()) + 1);
+        if (!Ink.isEmpty()) {
+            thread_local std::vector<uint8_t> Cover;
+            BlendCoverage(Cover, Ink, Masks.data(), Adv, 0, 0);
+            const int W = Ink.width();
+            for (int Y = 0; Y < Ink.height(); ++Y) {
+                R->RowStart.push_back(uint32_t(R->Spans.size()));
+                const uint8_t* Row = Cover.data() + size_t(Y) * size_t(W);
+                for (int X = 0; X < W;) {
+                    while (X < W && Row[X] < 128) ++X;
+                    const int X0 = X;
+                    while (X < W && Row[X] >= 128) ++X;
+                    if (X > X0) {
+                        R->Spans.push_back(int16_t(X0));
+                        R->Spans.push_back(int16_t(X));
+                    }
+                }
+            }
+            if (Cover.capacity() > KeptBytes) std::vector<uint8_t>().swap(Cover);
+        }
+        R->RowStart.push_back(uint32_t(R->Spans.size()));
+        R->Spans.shrink_to_fit();
+        return R;
+    }
+    QMutex FLock;
+    std::unordered_map<uint64_t, TEntry> FRuns;
+    size_t FBytes = 0, FRoom = size_t(32) << 20;
+    uint64_t FClock = 0, FFound = 0, FMade = 0;
+};
+
+TRunCache& RunCache() {
+    static TRunCache* C = new TRunCache;  // left to the process's end: a paint may come from a static's destructor
+    return *C;
+}
+
 // A run drawn from the font's rasterised glyphs: upright, unstretched, the reference point on a pixel,
 // onto a DC with pixels. Gives the same pixels as drawing the run with QPainter.
 bool DrawRunFromGlyphs(TDeviceContext* D, const TRealizedFont& F, QPointF Ref, const std::vector<char32_t>& C,
@@ -67,10 +252,6 @@ bool DrawRunFromGlyphs(TDeviceContext* D, const TRealizedFont& F, QPointF Ref, c
         return false;
     const int RX = int(Ref.x()), RY = int(Ref.y());
     const int X0 = RX + int(Frame.X0), Base = RY + int(Frame.Base);
-    std::vector<TCharInfo> Info(C.size());
-    F.CharInfos(C.data(), C.size(), Info.data());
-    std::vector<const TGlyphMask*> Masks(C.size());
-    F.GlyphMasks(Info.data(), Info.size(), Masks.data());
     if (Opaque) {
         const QRect Cell(X0, Base - F.Ascent, W, F.Height);
         PaintRegion(D, QRegion(Cell & Bounds), SolidPaint(D->S.BkColor), R2_COPYPEN);
@@ -96,43 +277,40 @@ bool DrawRunFromGlyphs(TDeviceContext* D, const TRealizedFont& F, QPointF Ref, c
     };
     // The glyphs' coverage blended as the painter blends a run drawn in one go (partly covered pixels
     // of neighbouring glyphs add up), then the pixels covered at least half are set.
-    QRect Ink;
-    int X = X0;
-    for (size_t I = 0; I < C.size(); ++I) {
-        if (const TGlyphMask* G = Masks[I]; G && G->Width > 0) Ink |= QRect(X + G->Left, Base + G->Top, G->Width, G->Height);
-        X += Adv[I];
-    }
-    Ink &= Clip.Bound();
-    if (!Ink.isEmpty()) {
-        std::vector<uint8_t> Cover(size_t(Ink.width()) * size_t(Ink.height()), 0);
-        auto Mul = [](int V, int A) {
-            const int T = V * A;
-            return (T + (T >> 8) + 0x80) >> 8;
-        };
-        X = X0;
-        for (size_t I = 0; I < C.size(); ++I) {
-            const TGlyphMask* G = Masks[I];
-            const int GX = X + (G ? G->Left : 0);
-            X += Adv[I];
-            if (!G || G->Width <= 0) continue;
-            const QRect Box = QRect(GX, Base + G->Top, G->Width, G->Height) & Ink;
-            for (int Y = Box.top(); Y <= Box.bottom(); ++Y) {
-                const uint8_t* Cov = G->Coverage.data() + size_t(Y - (Base + G->Top)) * size_t(G->Width) - GX;
-                uint8_t* Out = Cover.data() + size_t(Y - Ink.top()) * size_t(Ink.width()) - Ink.left();
-                for (int XX = Box.left(); XX <= Box.right(); ++XX) {
-                    const int Cv = Cov[XX];
-                    if (Cv == 255) {
-                        Out[XX] = 255;
-                    } else if (Cv) {
-                        const int Sa = Mul(255, Cv);
-                        Out[XX] = uint8_t(Sa + Mul(Out[XX], 255 - Sa));
+    if (const std::shared_ptr<const TRunInk> Kept = RunCache().Find(F, C, Adv)) {
+        // The kept spans, cut to each visible rectangle.
+        const QRect Whole = Kept->Box.translated(X0, Base);
+        const QRect Ink = Whole & Clip.Bound();
+        if (!Ink.isEmpty())
+            for (const QRect& R : Clip) {
+                const QRect I = R & Ink;
+                if (I.isEmpty()) continue;
+                const int L = I.left(), Right = I.right() + 1, Left0 = Whole.left();
+                for (int Y = I.top(); Y <= I.bottom(); ++Y) {
+                    uint32_t* Row = Px.Row(Y);
+                    const size_t K = size_t(Y - Whole.top());
+                    const int16_t* S = Kept->Spans.data() + Kept->RowStart[K];
+                    const int16_t* End = Kept->Spans.data() + Kept->RowStart[K + 1];
+                    for (; S < End; S += 2) {
+                        const int A = std::max(Left0 + S[0], L), B = std::min(Left0 + S[1], Right);
+                        for (int X = A; X < B; ++X) Row[X] = Pix;
                     }
                 }
+                Dirty |= I;
             }
+    } else {
+        std::vector<TCharInfo> Info(C.size());
+        F.CharInfos(C.data(), C.size(), Info.data());
+        std::vector<const TGlyphMask*> Masks(C.size());
+        F.GlyphMasks(Info.data(), Info.size(), Masks.data());
+        const QRect Ink = InkOf(Masks.data(), Adv, X0, Base) & Clip.Bound();
+        if (!Ink.isEmpty()) {
+            std::vector<uint8_t> Cover;
+            BlendCoverage(Cover, Ink, Masks.data(), Adv, X0, Base);
+            const uint8_t* Cov = Cover.data();
+            const int IW = Ink.width();
+            Paint(Ink, [Cov, IW](int BX, int BY) { return Cov[size_t(BY) * size_t(IW) + size_t(BX)] >= 128; });
         }
-        const uint8_t* Cov = Cover.data();
-        const int IW = Ink.width();
-        Paint(Ink, [Cov, IW](int BX, int BY) { return Cov[size_t(BY) * size_t(IW) + size_t(BX)] >= 128; });
     }
     const double S = double(F.Ppem) / F.File->UnitsPerEm;
     auto Line = [&](int Y, int H) { Paint(QRect(X0, Base + Y, W, H), [](int, int) { return true; }); };
@@ -260,6 +438,9 @@ QRect DeviceRectOf(TDeviceContext* D, const TRect& R) {
 }
 
 }  // namespace
+
+Raster::TGlyphRunCounts Raster::GlyphRunCounts() { return RunCache().Counts(); }
+void Raster::SetGlyphRunRoom(size_t Bytes) { RunCache().SetRoom(Bytes); }
 
 void Raster::DrawTextCall(TDeviceContext* D, const TTextCall& C) {
     if ((C.Options & ETO_OPAQUE) && C.HasRect && !C.Rect.isEmpty()) {

@@ -383,7 +383,9 @@ public:
             } else if (C.Kind == TFigureKind::RoundRect) {
                 Path.addRoundedRect(QRectF(QPointF(L2, T2), QPointF(R2, B2)), C.Corner.width() / 2.0, C.Corner.height() / 2.0);
             } else {
-                Path = PathOf(C.Outline(L2, T2, R2, B2), true);
+                std::vector<TPathFigure> Figs;
+                C.Outline(Figs, L2, T2, R2, B2);
+                Path = PathOf(Figs, true);
             }
         } else {
             Path = PathOf(C.Figures, C.Winding);

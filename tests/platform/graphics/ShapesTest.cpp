@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <limits>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 const COLORREF Red = RGB(255, 0, 0), Blue = RGB(0, 0, 255), White = RGB(255, 255, 255), Black = 0;
@@ -551,4 +554,113 @@ TEST(Shapes, AngleArcRefusesAnglesThatAreNoNumber) {
     TPoint P;
     GetCurrentPositionEx(Dc, &P);
     EXPECT_EQ(P, TPoint(30, 20));
+}
+
+// The shapes keep their working memory per thread (figures, pixel chains, masks, polygon copies) from
+// one call to the next. A shape drawn after any other, whatever that one left behind, gets the pixels it
+// gets on a thread of its own (nothing kept there yet); and a shape drawn again allocates nothing.
+namespace {
+struct TKeptCase {
+    const char* Name;
+    int PenStyle, PenWidth;
+    bool Brush;
+    bool Allocates;  // wide pens (the stroker's paths) and dashes (the pen's runs) still allocate
+    std::function<void(HDC)> Draw;
+};
+
+const std::vector<TKeptCase>& KeptCases() {
+    static const std::vector<TKeptCase> Cases = [] {
+        std::vector<TKeptCase> C;
+        auto Add = [&](const char* Name, int Style, int Width, bool Brush, std::function<void(HDC)> Draw) {
+            C.push_back({Name, Style, Width, Brush, Width > 1 || (Style != PS_SOLID && Style != PS_NULL), std::move(Draw)});
+        };
+        Add("Polyline", PS_SOLID, 1, false, [](HDC Dc) {
+            const TPoint P[6] = {{3, 4}, {50, 9}, {12, 60}, {40, 33}, {60, 60}, {5, 30}};
+            Polyline(Dc, P, 6);
+        });
+        Add("PolygonFilled", PS_SOLID, 1, true, [](HDC Dc) {
+            const TPoint P[5] = {{10, 5}, {58, 20}, {40, 58}, {8, 50}, {30, 30}};
+            Polygon(Dc, P, 5);
+        });
+        Add("PolygonNullPen", PS_NULL, 0, true, [](HDC Dc) {
+            const TPoint P[4] = {{2, 2}, {40, 8}, {30, 50}, {6, 40}};
+            Polygon(Dc, P, 4);
+        });
+        static std::vector<TPoint> Star;
+        for (int I = 0; I < 400; ++I) {
+            const double A = I * 3.14159265358979 / 200, R = I % 2 ? 20 : 31;
+            Star.push_back(TPoint{32 + int(R * std::cos(A)), 32 + int(R * std::sin(A))});
+        }
+        Add("StarOf400Points", PS_SOLID, 1, true, [](HDC Dc) { Polygon(Dc, Star.data(), int(Star.size())); });
+        Add("Rectangle", PS_SOLID, 1, true, [](HDC Dc) { Rectangle(Dc, 5, 7, 50, 41); });
+        Add("EllipseHollow", PS_SOLID, 1, false, [](HDC Dc) { Ellipse(Dc, 4, 9, 61, 50); });
+        Add("EllipseFilled", PS_SOLID, 1, true, [](HDC Dc) { Ellipse(Dc, 12, 3, 31, 60); });
+        Add("EllipseNullPen", PS_NULL, 0, true, [](HDC Dc) { Ellipse(Dc, 2, 2, 40, 25); });
+        Add("EllipseReachingFarOut", PS_SOLID, 1, true, [](HDC Dc) { Ellipse(Dc, -3000, 20, 3100, 9000); });
+        Add("Arc", PS_SOLID, 1, false, [](HDC Dc) { Arc(Dc, 3, 3, 60, 60, 60, 30, 30, 3); });
+        Add("Pie", PS_SOLID, 1, true, [](HDC Dc) { Pie(Dc, 5, 5, 55, 62, 5, 30, 55, 40); });
+        Add("Chord", PS_SOLID, 1, true, [](HDC Dc) { Chord(Dc, 0, 10, 64, 50, 10, 10, 60, 50); });
+        Add("RoundRect", PS_SOLID, 1, true, [](HDC Dc) { RoundRect(Dc, 6, 6, 58, 44, 20, 14); });
+        Add("LineTo", PS_SOLID, 1, false, [](HDC Dc) {
+            MoveToEx(Dc, 2, 60, nullptr);
+            LineTo(Dc, 61, 3);
+        });
+        Add("PolylineTo", PS_SOLID, 1, false, [](HDC Dc) {
+            MoveToEx(Dc, 30, 30, nullptr);
+            const TPoint P[3] = {{60, 2}, {2, 2}, {33, 61}};
+            PolylineTo(Dc, P, 3);
+        });
+        Add("EllipseWidePen", PS_SOLID, 5, true, [](HDC Dc) { Ellipse(Dc, 8, 8, 56, 50); });
+        Add("PolylineDashed", PS_DASHDOT, 1, false, [](HDC Dc) {
+            const TPoint P[4] = {{1, 1}, {62, 12}, {3, 40}, {60, 62}};
+            Polyline(Dc, P, 4);
+        });
+        return C;
+    }();
+    return Cases;
+}
+
+void DrawKeptCase(const TKeptCase& C, HDC Dc) {
+    Selected Pen(Dc, C.PenStyle == PS_NULL ? GetStockObject(NULL_PEN) : HGDIOBJ(CreatePen(C.PenStyle, C.PenWidth, Blue)));
+    Selected Brush(Dc, C.Brush ? HGDIOBJ(CreateSolidBrush(Red)) : GetStockObject(NULL_BRUSH));
+    SetBkColor(Dc, RGB(0, 200, 0));
+    SetBkMode(Dc, OPAQUE);
+    C.Draw(Dc);
+}
+}  // namespace
+
+TEST(Shapes, KeptWorkingMemoryChangesNoPixel) {
+    const auto& Cases = KeptCases();
+    std::vector<QImage> Alone(Cases.size());
+    for (size_t I = 0; I < Cases.size(); ++I) {
+        std::thread Own([&] {
+            TestCanvasDC Dc(64, 64);
+            DrawKeptCase(Cases[I], Dc);
+            Alone[I] = Dc.Image;
+        });
+        Own.join();
+    }
+    for (const TKeptCase& Before : Cases)
+        for (size_t I = 0; I < Cases.size(); ++I) {
+            {
+                TestCanvasDC Dc(64, 64);
+                DrawKeptCase(Before, Dc);
+            }
+            TestCanvasDC Dc(64, 64);
+            DrawKeptCase(Cases[I], Dc);
+            EXPECT_TRUE(Dc.Image == Alone[I]) << Cases[I].Name << " after " << Before.Name;
+        }
+}
+
+TEST(Shapes, ShapeDrawnAgainAllocatesNothing) {
+    for (const TKeptCase& C : KeptCases()) {
+        if (C.Allocates) continue;
+        TestCanvasDC Dc(64, 64);
+        Selected Pen(Dc, C.PenStyle == PS_NULL ? GetStockObject(NULL_PEN) : HGDIOBJ(CreatePen(C.PenStyle, C.PenWidth, Blue)));
+        Selected Brush(Dc, C.Brush ? HGDIOBJ(CreateSolidBrush(Red)) : GetStockObject(NULL_BRUSH));
+        // The first calls make what is kept (the angle sets take a place on their second call).
+        C.Draw(Dc);
+        C.Draw(Dc);
+        EXPECT_EQ(AllocationsIn([&] { C.Draw(Dc); }).Total, 0u) << C.Name;
+    }
 }

@@ -3,6 +3,7 @@
 #include "Support.h"
 
 #include "platform/graphics/Fonts.h"
+#include "platform/graphics/Raster.h"
 #include "platform/graphics/ScreenMeasure.h"
 
 #include <QFile>
@@ -556,4 +557,62 @@ TEST(Text, SymbolFaceAndEnumeration) {
     int Styles = 0;
     EnumFontFamilies(nullptr, "Arial", [&](const ENUMLOGFONT*, const TEXTMETRIC*, DWORD) { return ++Styles < 2; });
     EXPECT_EQ(Styles, 2);  // a zero answer stops the enumeration
+}
+
+// Runs drawn from a font's glyphs keep their pixels. A run found kept sets the pixels its glyphs give
+// when nothing is kept, wherever it stands, whole or cut by a clip; a changed text or font is a run of
+// its own; and a run whose pixels gave way to others is made again alike.
+TEST(Text, KeptRunsSetTheirGlyphsPixels) {
+    struct TCase {
+        const char* Name;
+        QString Text;
+        int Height;
+        bool Clip;
+    };
+    const TCase Cases[] = {
+        {"Plain", QStringLiteral("Tekst 123"), -13, false},
+        {"Clipped", QStringLiteral("Tekst 123"), -13, true},
+        {"TextChanged", QStringLiteral("Tekst 124"), -13, false},
+        {"FontChanged", QStringLiteral("Tekst 123"), -15, false},
+        {"Polish", QStringLiteral("Zażółć gęślą jaźń"), -13, true},
+    };
+    const QPoint At[] = {{5, 6}, {11, 17}};
+    auto Draw = [](const TCase& C, QPoint P) {
+        TestCanvasDC Dc(160, 48);
+        Selected F(Dc, MakeFont(QStringLiteral("Arial"), C.Height));
+        SetBkMode(Dc, TRANSPARENT);
+        SetTextColor(Dc, Red);
+        if (C.Clip) IntersectClipRect(Dc, 20, 9, 70, 21);
+        TextOut(Dc, P.x(), P.y(), C.Text);
+        return Dc.Image;
+    };
+    const size_t Room = size_t(32) << 20;
+    Raster::SetGlyphRunRoom(0);  // nothing kept: every run from its glyphs as it is drawn
+    std::vector<QImage> Want;
+    for (const TCase& C : Cases)
+        for (const QPoint& P : At) Want.push_back(Draw(C, P));
+    Raster::SetGlyphRunRoom(Room);
+    size_t K = 0;
+    for (const TCase& C : Cases)
+        for (const QPoint& P : At) {
+            const Raster::TGlyphRunCounts Before = Raster::GlyphRunCounts();
+            EXPECT_TRUE(Draw(C, P) == Want[K++]) << C.Name << " at " << P.x() << "," << P.y();
+            const Raster::TGlyphRunCounts After = Raster::GlyphRunCounts();
+            // The first drawing of a text in a font makes its run, every other finds it.
+            const bool First = &P == &At[0] && std::string(C.Name) != "Clipped";
+            EXPECT_EQ(After.Made - Before.Made, First ? 1u : 0u) << C.Name;
+            EXPECT_EQ(After.Found - Before.Found, First ? 0u : 1u) << C.Name;
+        }
+    // Room for one run and a half: the next run pushes the older one out, which is then made anew.
+    Raster::SetGlyphRunRoom(0);
+    Raster::SetGlyphRunRoom(Room);
+    Draw(Cases[0], At[0]);
+    const size_t One = Raster::GlyphRunCounts().Bytes;
+    Raster::SetGlyphRunRoom(One + One / 2);
+    EXPECT_TRUE(Draw(Cases[2], At[0]) == Want[4]);
+    EXPECT_EQ(Raster::GlyphRunCounts().Runs, 1u);
+    const uint64_t Made = Raster::GlyphRunCounts().Made;
+    EXPECT_TRUE(Draw(Cases[0], At[1]) == Want[1]);
+    EXPECT_EQ(Raster::GlyphRunCounts().Made, Made + 1);
+    Raster::SetGlyphRunRoom(Room);
 }
