@@ -83,9 +83,25 @@ inline bool WindowRect(const TXvfbSession& S, const QString& Caption, QRect& R) 
 
 // Waits until no visible window matches Caption (at most Ms); whether none does.
 inline bool WaitGone(const TXvfbSession& S, const QString& Caption, int Ms = 10000) {
+    // Only a search that ran to its end and found nothing says the window went: one that an X error
+    // ended (a window going while it looks) or that outlived its time on a loaded machine says nothing,
+    // and taken for "gone" it let the next step find the old dialog under the same caption.
+    const QString Path = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (Path.isEmpty()) return false;
     return PollUntil([&] {
-        return !XdoTool(S, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), Caption});
-    }, Ms);
+        QProcess P;
+        QProcessEnvironment E = QProcessEnvironment::systemEnvironment();
+        E.insert(QStringLiteral("DISPLAY"), S.Display);
+        P.setProcessEnvironment(E);
+        P.start(Path, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), Caption});
+        if (!P.waitForFinished(10000)) {
+            P.kill();
+            P.waitForFinished();
+            return false;
+        }
+        return P.exitStatus() == QProcess::NormalExit && P.exitCode() == 1 && P.readAllStandardOutput().trimmed().isEmpty() &&
+               !P.readAllStandardError().contains("Error");
+    }, int(Ms * XvfbWaitScale()));
 }
 
 // The dialog whose caption matches Caption, once shown, with the display's focus, as the window

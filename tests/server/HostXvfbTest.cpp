@@ -372,6 +372,7 @@ TEST(HostXvfbCatalogs, TheRadiatorSizeTableDrawsTheColumnsOfEachKindShown) {
         QString Close;
         bool Sizes;  // the size page is looked at
         bool Shown = false;
+        bool Gone = false;  // before the next step looks for a dialog of the same caption
         THostAnswer Closed;
         TXwdImage Shot;
         QRect Header;  // the header of the size table on the screen
@@ -399,7 +400,7 @@ TEST(HostXvfbCatalogs, TheRadiatorSizeTableDrawsTheColumnsOfEachKindShown) {
             }
             PressKeys(S, {Step.Close});
             Step.Closed = WaitHostAnswer(S);
-            WaitGone(S, Caption);
+            if (!(Step.Gone = WaitGone(S, Caption))) return;
         }
     });
     if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
@@ -409,6 +410,7 @@ TEST(HostXvfbCatalogs, TheRadiatorSizeTableDrawsTheColumnsOfEachKindShown) {
         SCOPED_TRACE(Step.Line.toStdString());
         ASSERT_TRUE(Step.Shown);
         EXPECT_EQ(Step.Closed.Status, 0);
+        ASSERT_TRUE(Step.Gone);
         if (Step.Sizes) ASSERT_TRUE(Step.Header.isValid());
     }
     const TShown &First = Steps[0], &Panel = Steps[1], &Again = Steps[3];

@@ -5,10 +5,12 @@
 
 #include "platform/hostlink/HostBlocks.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QThread>
 #include <gtest/gtest.h>
 #include "TestPaths.h"
 
@@ -345,17 +347,27 @@ TEST_F(ServerProcess, IntrospectionShowsTheInterface) {
     const QString Gdbus = QStandardPaths::findExecutable(QStringLiteral("gdbus"));
     const QString Busctl = QStandardPaths::findExecutable(QStringLiteral("busctl"));
     if (Gdbus.isEmpty() && Busctl.isEmpty()) SKIP_MISSING() << "neither gdbus nor busctl is installed";
-    QProcess P;
-    if (!Gdbus.isEmpty())
-        P.start(Gdbus, {QStringLiteral("introspect"), QStringLiteral("--session"), QStringLiteral("--dest"), Service,
-                        QStringLiteral("--object-path"), QStringLiteral("/DDECatView32Topic")});
-    else
-        P.start(Busctl, {QStringLiteral("--user"), QStringLiteral("introspect"), Service, QStringLiteral("/DDECatView32Topic")});
-    ASSERT_TRUE(P.waitForFinished(10000));
-    const QString Out = QString::fromUtf8(P.readAllStandardOutput());
+    // The name is the server's once Start returns, but its loop may not answer at once on a loaded
+    // machine (the call then fails with no output): asked again until the interface shows.
+    QString Out, Errors;
+    QElapsedTimer T;
+    T.start();
+    for (;;) {
+        QProcess P;
+        if (!Gdbus.isEmpty())
+            P.start(Gdbus, {QStringLiteral("introspect"), QStringLiteral("--session"), QStringLiteral("--dest"), Service,
+                            QStringLiteral("--object-path"), QStringLiteral("/DDECatView32Topic")});
+        else
+            P.start(Busctl, {QStringLiteral("--user"), QStringLiteral("introspect"), Service, QStringLiteral("/DDECatView32Topic")});
+        ASSERT_TRUE(P.waitForFinished(60000));
+        Out = QString::fromUtf8(P.readAllStandardOutput());
+        Errors = QString::fromUtf8(P.readAllStandardError());
+        if (Out.contains(QLatin1String("pl.veltor.HostLink")) || T.elapsed() > 60000) break;
+        QThread::msleep(200);
+    }
     for (const char* Name : {"pl.veltor.HostLink", "Connect", "Disconnect", "Execute", "Request", "Advise", "Block",
                              "PostBroadcast", "Broadcast", "ItemChanged"})
-        EXPECT_TRUE(Out.contains(QLatin1String(Name))) << Name << "\n" << Out.toStdString();
+        EXPECT_TRUE(Out.contains(QLatin1String(Name))) << Name << "\n" << Out.toStdString() << Errors.toStdString();
 }
 
 TEST_F(ServerProcess, ArdHostCommandLine) {
