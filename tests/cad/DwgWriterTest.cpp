@@ -1060,15 +1060,22 @@ TEST(DwgWriter, TheFuzzCorpusReadsBack)
             continue;
         }
         const auto Back = TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::LibreDwg));
-        // The blocks and entities alike; the layers of the source among the DWG's, which adds what every
-        // drawing has (layer 0, the three linetypes, the standard style) to the small seeds.
-        const QStringList Want = Dump(*Doc), Got = Dump(*Back);
+        // The blocks and entities alike but for those of external references, which are the referenced
+        // file's; the layers of the source among the DWG's, which adds what every drawing has (layer 0,
+        // the three linetypes, the standard style) to the small seeds. A layer's linetype the drawing lacks
+        // is written as Continuous, and "Defpoints" is never plotted.
+        QStringList Want = Dump(*Doc);
+        const QStringList Got = Dump(*Back);
+        for (const TDxfBlock& B : Doc->Blocks())
+            if (B.Flags & (4 | 8)) Want = Want.filter(QRegularExpression("^(?!entity " + QRegularExpression::escape(B.Name.toUpper()) + " )"));
         auto Drawn = [](const QStringList& L) {
             return L.filter(QRegularExpression("^(block|entity) ")).join('\n').toStdString();
         };
         EXPECT_EQ(Drawn(Got), Drawn(Want));
         for (QString Layer : Want.filter(QRegularExpression("^layer "))) {
-            if (Layer.endsWith(" lt=")) Layer += "CONTINUOUS";
+            const qsizetype Lt = Layer.lastIndexOf(" lt=") + 4;
+            if (Doc->FindLinetype(Layer.mid(Lt)) < 0) Layer = Layer.left(Lt) + "CONTINUOUS";
+            if (Layer.startsWith("layer Defpoints ", Qt::CaseInsensitive)) Layer.replace(" plot=1 ", " plot=0 ");
             EXPECT_TRUE(Got.contains(Layer)) << Layer.toStdString();
         }
     }
