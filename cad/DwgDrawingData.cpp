@@ -10,6 +10,15 @@ namespace {
 
 constexpr double Degree = M_PI / 180.0;
 
+// A multiline style's end cap angle in one turn (a direction is the same whatever turns are added; no
+// engine need walk them), in radians; what is no number is the default's right angle.
+double CapAngle(double Degrees)
+{
+    if (!std::isfinite(Degrees)) return 90 * Degree;
+    const double Turn = std::fmod(Degrees, 360.0);
+    return (Turn < 0 ? Turn + 360.0 : Turn) * Degree;
+}
+
 std::span<const TDxfTag> SectionTags(const TDxfDocument& Doc, std::string_view Name)
 {
     const TDxfSection* S = Doc.FindSection(Name);
@@ -506,8 +515,8 @@ void TDwgDrawingData::Write(const std::function<void(uint64_t, QByteArray)>& Add
         } else if (Type == "MLINESTYLE") {
             TDwgMultilineStyle M{.Handle = O.Dwg, .Owner = Owner, .Name = FText(O.Tags.String(2)),
                                  .Description = FText(O.Tags.String(3)), .Flags = uint16_t(O.Tags.Int(70, 0)),
-                                 .FillColor = DwgColourNumber(O.Tags.Int(62, 256)), .StartAngle = O.Tags.Double(51, 90) * Degree,
-                                 .EndAngle = O.Tags.Double(52, 90) * Degree, .Lines = {}, .Attached = A};
+                                 .FillColor = DwgColourNumber(O.Tags.Int(62, 256)), .StartAngle = CapAngle(O.Tags.Double(51, 90)),
+                                 .EndAngle = CapAngle(O.Tags.Double(52, 90)), .Lines = {}, .Attached = A};
             for (const TDxfTag& T : OwnTags(O.Tags)) {
                 if (T.Code == 49) M.Lines.push_back({DxfToDouble(T.Value), 256, 0x7FFF});
                 else if (T.Code == 62 && !M.Lines.empty()) M.Lines.back().Color = DwgColourNumber(DxfToInt(T.Value));

@@ -130,6 +130,9 @@ TDwgPoint3 Extrusion(const TFields& O) { return Point(O, 210, {0, 0, 1}); }
 
 TDwgPlanar Planar(const TFields& O) { return {O.Double(39, 0), Extrusion(O)}; }
 
+// A block the file keeps as an external reference or overlay, without entities of its own.
+bool ReferenceBlock(const TDxfBlock& B) { return (B.Flags & (4 | 8)) != 0; }
+
 // What an entity of a kind needs to be written, or its name among the kinds that are not.
 QString UnwritableKind(const TDxfDocument& Doc, const TDxfEntity& E)
 {
@@ -1200,10 +1203,14 @@ QByteArray TWriter::Write()
         TBlockPlan& P = FBlocks[I];
         P.Header.Handle = New();
         P.Header.Block = New();
-        Plan(P, P.Block->Entities, false);
-        Plan(P, P.Block->Entities, true);
+        // An external reference's entities are the referenced file's: a reference block (or overlay) holds
+        // none of its own in the file, its header lists none, and libredwg-web's DXF writer leaves them out.
+        if (!ReferenceBlock(*P.Block)) {
+            Plan(P, P.Block->Entities, false);
+            Plan(P, P.Block->Entities, true);
+            for (const TDxfEntity& E : P.Block->Entities) P.Header.HasAttributeDefinitions |= E.Type == "ATTDEF";
+        }
         P.Header.EndBlock = New();
-        for (const TDxfEntity& E : P.Block->Entities) P.Header.HasAttributeDefinitions |= E.Type == "ATTDEF";
     }
     for (const TDxfBlockRecord& R : FDoc.BlockRecords()) {
         const auto Block = FBlockIndex.find(Upper(R.Name));
@@ -1297,7 +1304,8 @@ QStringList DwgUnwritableKinds(const TDxfDocument& Doc)
         if (QString K = UnwritableKind(Doc, E); !K.isEmpty()) Kinds.insert(std::move(K));
     };
     for (const TDxfBlock& B : Doc.Blocks())
-        for (const TDxfEntity& E : B.Entities) Check(E);
+        if (!ReferenceBlock(B))
+            for (const TDxfEntity& E : B.Entities) Check(E);
     for (const TDxfEntity& E : Doc.Entities()) Check(E);
     for (QString& K : DwgUnwritableObjects(Doc)) Kinds.insert(std::move(K));
     return QStringList(Kinds.begin(), Kinds.end());

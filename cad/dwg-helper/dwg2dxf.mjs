@@ -145,19 +145,20 @@ async function viaLibreDwg(bytes) {
     checkDamage(read.error, 'read');
     if (!data) throw new Error('libredwg-web read nothing');
     checkChains(lib, data);
+    checkCapAngles(lib, data);
     const written = module.dwg_write_dxf(input, output);
     checkDamage(written, 'conversion');
     if (written !== 0) throw new Error(`libredwg-web wrote no DXF (error ${written})`);
     const dxf = module.FS.readFile(output);
     if (!dxf || dxf.length === 0) throw new Error('libredwg-web wrote no DXF');
     // Its DXF writes every layer as off; the layer table of its own reading knows which really are.
-    const { flags, offByHandle, offByName, blocks } = drawingObjects(lib, data);
+    const { flags, offByHandle, offByName, blocks, references } = drawingObjects(lib, data);
     const tags = new DxfTags(dxf);
     const decode = textDecoder(tags);
     // The whole conversion of the drawing (a tenth of a second and more) only when a block the drawing
     // has came out of the DXF without entities: whether it has any is the converted drawing's to say.
     const blocksWritten = writtenBlocks(tags, decode);
-    if (blocks.some((name) => !blocksWritten.get(name))) checkBlocks(blocksWritten, lib.convert(data));
+    if (blocks.some((name) => !blocksWritten.get(name))) checkBlocks(blocksWritten, lib.convert(data), references);
     fixLayerStates(tags, offByHandle, offByName, decode);
     fixDimensions(tags, flags);
     return tags.bytes();
@@ -284,12 +285,13 @@ function writtenBlocks(tags, decode) {
 
 // libredwg-web's DXF can leave out blocks that its own reading has (every block whose header is
 // numbered below the entities of a block holding a POLYLINE before it): such a DXF is not the
-// drawing, and the second engine is asked.
-function checkBlocks(written, db) {
+// drawing, and the second engine is asked. An external reference's entities (which a file should not
+// hold) are the referenced drawing's: the DXF rightly leaves them out.
+function checkBlocks(written, db, references) {
   const lost = [];
   for (const record of db.tables?.BLOCK_RECORD?.entries ?? []) {
     const name = String(record.name ?? '').trim().toUpperCase();
-    if (!name || name.startsWith('*MODEL_SPACE') || name.startsWith('*PAPER_SPACE')) continue;
+    if (!name || name.startsWith('*MODEL_SPACE') || name.startsWith('*PAPER_SPACE') || references.has(name)) continue;
     if ((record.entities?.length ?? 0) > 0 && !written.get(name)) lost.push(record.name);
   }
   if (lost.length) throw new Error(`libredwg-web's DXF left out the blocks ${lost.join(', ')}`);
@@ -301,9 +303,10 @@ const layerType = 51, blockHeaderType = 49;
 // What the fixes need of the drawing's own reading, in one walk over its objects: the flag bytes of each
 // ordinate dimension as the file stores them, by handle (the first byte's bit 0 is set when the text is
 // at its default place, the second's bit 0 when the ordinate is an X one); each layer's off state by
-// handle and by name; the upper-case names of the blocks other than the model and paper spaces.
+// handle and by name; the upper-case names of the blocks other than the model and paper spaces and
+// external references, and those of the external references (and overlays).
 function drawingObjects(lib, data) {
-  const flags = new Map(), offByHandle = new Map(), offByName = new Map(), blocks = [];
+  const flags = new Map(), offByHandle = new Map(), offByName = new Map(), blocks = [], references = new Set();
   for (let i = 0, n = lib.dwg_get_num_objects(data); i < n; ++i) {
     const obj = lib.dwg_get_object(data, i);
     if (!obj) continue;
@@ -328,11 +331,13 @@ function drawingObjects(lib, data) {
       } else {
         const block = lib.dwg_entity_block_header_get_block(tio);
         const name = String(block?.name || lib.dwg_dynapi_entity_data(tio, 'name') || '').trim().toUpperCase();
-        if (name && !name.startsWith('*MODEL_SPACE') && !name.startsWith('*PAPER_SPACE')) blocks.push(name);
+        const reference = lib.dwg_dynapi_entity_data(tio, 'blkisxref') || lib.dwg_dynapi_entity_data(tio, 'xrefoverlaid');
+        if (name && reference) references.add(name);
+        else if (name && !name.startsWith('*MODEL_SPACE') && !name.startsWith('*PAPER_SPACE')) blocks.push(name);
       }
     }
   }
-  return { flags, offByHandle, offByName, blocks };
+  return { flags, offByHandle, offByName, blocks, references };
 }
 
 // libredwg-web's convert() follows each block's chain of entities until it ends, and a damaged chain
@@ -348,6 +353,24 @@ function checkChains(lib, data) {
     for (let e = lib.get_first_owned_entity(obj); e; e = lib.get_next_owned_entity(obj, e)) {
       if (seen.has(e) || seen.size > n) throw new Error('libredwg-web: the entities of a block run in a ring');
       seen.add(e);
+    }
+  }
+}
+
+// libredwg-web's DXF writer brings a multiline style's end cap angles into one turn a turn at a time: an
+// angle of 10^16 degrees held it for minutes. Past a million turns (a style's caps lie between 10 and 170
+// degrees) its DXF is not asked for and the second engine reads the drawing.
+const mlineStyleType = 73, mostCapAngle = 2 * Math.PI * 1e6;
+function checkCapAngles(lib, data) {
+  for (let i = 0, n = lib.dwg_get_num_objects(data); i < n; ++i) {
+    const obj = lib.dwg_get_object(data, i);
+    if (!obj || lib.dwg_object_get_fixedtype(obj) !== mlineStyleType) continue;
+    const tio = objectTio(lib, obj);
+    if (!tio) continue;
+    for (const field of ['start_angle', 'end_angle']) {
+      const angle = lib.dwg_dynapi_entity_data(tio, field);
+      if (typeof angle === 'number' && Math.abs(angle) > mostCapAngle)
+        throw new Error(`libredwg-web: a multiline style's ${field.replace('_', ' ')} of ${angle} radians`);
     }
   }
 }

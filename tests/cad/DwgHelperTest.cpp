@@ -396,6 +396,33 @@ TEST(DwgHelper, ABlockWhoseEntitiesRunInARingFallsBackOnTheSecondEngine)
     EXPECT_GE(TDxfDocument::Read(R.Dxf)->FindLayer(QStringLiteral("0")), 0);
 }
 
+// Drawings an earlier writer of ours made from fuzzed drawings (tests/cad/data): one whose external
+// reference block holds entities of its own, which libredwg-web's DXF rightly leaves out (they are the
+// referenced file's), and the first engine's reading is kept, the layer named in code page 1250 whole (the
+// second engine lost a byte of it); and one whose multiline style's end cap lies 9e21 degrees round, which
+// libredwg-web's DXF writer brought into one turn a turn at a time past the reading's limit: past a
+// million turns the second engine reads the drawing.
+TEST(DwgHelper, ReferenceBlocksEntitiesAndCapAnglesOfMillionsOfTurns)
+{
+    if (!DwgReaderReady()) SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
+    ClearDwgCache();
+    const TDwgReading Reference = DwgRead(ReadAll(SourcePath("/tests/cad/data/reference-block-with-entities.dwg")));
+    EXPECT_EQ(Reference.Engine.toStdString(), "libredwg");
+    EXPECT_FALSE(Reference.Partial);
+    const auto Back = TDxfDocument::Read(Reference.Dxf);
+    // Every layer of the drawing it was written from (the writer's fuzz corpus keeps it).
+    const auto Source = TDxfDocument::Read(ReadAll(SourcePath("/tests/fuzz/dwgwrite/corpus/regression-xref-block-with-entities")));
+    for (const TDxfLayer& L : Source->Layers()) EXPECT_GE(Back->FindLayer(L.Name), 0) << L.Name.toStdString();
+    const int Podklad = Back->FindBlock("PODKLAD");
+    ASSERT_GE(Podklad, 0);
+    EXPECT_TRUE(Back->Blocks()[size_t(Podklad)].Entities.empty());
+
+    const TDwgReading Cap = DwgRead(ReadAll(SourcePath("/tests/cad/data/mlinestyle-cap-angle-past-turns.dwg")));
+    EXPECT_EQ(Cap.Engine.toStdString(), "libdxfrw");
+    EXPECT_TRUE(Cap.Partial);
+    EXPECT_GE(TDxfDocument::Read(Cap.Dxf)->FindLayer(QStringLiteral("0")), 0);
+}
+
 TEST(DwgHelper, AHelperThatDiesFallsBackOnTheSecondEngineAsAPartialReading)
 {
     THelperSettings Keep;

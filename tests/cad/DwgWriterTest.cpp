@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -480,6 +481,140 @@ TEST(DwgWriter, ObjectsWhoseOwnGroupsFollowA1001ReadBackWhole)
     for (const auto& [File, Error] : LibreDwgErrors(Files)) EXPECT_EQ(Error, 0) << File.toStdString();
 }
 
+// The handles of a DWG's object map, in its order.
+std::vector<uint64_t> MapHandles(const QByteArray& F)
+{
+    auto Rl = [&](qsizetype At) { return qFromLittleEndian<uint32_t>(F.constData() + At); };
+    std::vector<uint64_t> Handles;
+    qsizetype At = Rl(0x19 + 9 * 2 + 1);
+    for (;;) {
+        const int Size = uint8_t(F[At]) << 8 | uint8_t(F[At + 1]);
+        if (Size <= 2) break;
+        const qsizetype End = At + Size;
+        uint64_t Handle = 0;
+        for (At += 2; At < End;) {
+            uint64_t Step = 0;
+            for (int Shift = 0;; Shift += 7) {
+                const uint8_t B = uint8_t(F[At++]);
+                Step |= uint64_t(B & 0x7F) << Shift;
+                if (!(B & 0x80)) break;
+            }
+            Handles.push_back(Handle += Step);
+            while (uint8_t(F[At++]) & 0x80) {}    // the offset's step
+        }
+        At += 2;
+    }
+    return Handles;
+}
+
+// An external reference's entities are those of the file it names: its block holds none of its own in the
+// DWG, whatever the DXF puts in it. A fuzzed drawing filled one: the writer wrote the entities, which its
+// block header did not list, libredwg-web's reading had them and its DXF left them out, so the helper took
+// the second engine, which lost a byte of a layer named in code page 1250. Reference blocks and overlays
+// (by either flag) are written as if empty, a kind in them is no refusal, and the drawing reads back
+// through the first engine whole; an ordinary block keeps what it holds.
+TEST(DwgWriter, ReferenceBlocksHoldNoEntitiesOfTheirOwn)
+{
+    auto Base = TDxfDocument::Create();
+    Base->SetCodePage(1250);
+    Base->AddLayer(QStringLiteral("Łódź"), 3, true, QStringLiteral("CONTINUOUS"), -3);
+    Base->SetCurrentLayer(QStringLiteral("Łódź"));
+    Base->BlockStart("PODKLAD");
+    Base->AddLine({0, 0, 0}, {10, 10, 0});
+    Base->AddCircle({5, 5, 0}, 2);
+    Base->BlockEnd();
+    Base->BlockStart("ZAWOR");
+    Base->AddLine({0, 0, 0}, {1, 1, 0});
+    Base->BlockEnd();
+    const QByteArray Source = Base->Write();
+    // The block PODKLAD with its flags, its entities kept or left out, and an entity of a kind the
+    // writer does not cover added to them.
+    auto Drawing = [&](int Flags, bool Entities, bool Uncovered) {
+        QByteArray Dxf = Source;
+        const QRegularExpression Head("(AcDbBlockBegin\n  2\nPODKLAD\n 70\n)[^\n]*\n");
+        const QRegularExpressionMatch M = Head.match(QString::fromLatin1(Dxf));
+        EXPECT_TRUE(M.hasMatch());
+        Dxf.replace(M.capturedStart(), M.capturedLength(), M.captured(1).toLatin1() + QByteArray::number(Flags) + '\n');
+        const qsizetype From = Dxf.indexOf("  0\nLINE\n", M.capturedStart());
+        const qsizetype To = Dxf.indexOf("  0\nENDBLK\n", From);
+        EXPECT_TRUE(From > 0 && To > From);
+        if (!Entities) Dxf.remove(From, To - From);
+        else if (Uncovered) Dxf.insert(To, Tags({{0, "OLE2FRAME"}, {5, "C001"}, {8, "0"}}));
+        return TDxfDocument::Read(Dxf);
+    };
+    for (const int Flags : {4, 4 | 8, 4 | 32, 8}) {
+        SCOPED_TRACE(Flags);
+        const auto Filled = Drawing(Flags, true, true);
+        ASSERT_EQ(Filled->Blocks()[size_t(Filled->FindBlock("PODKLAD"))].Entities.size(), 3u);
+        EXPECT_TRUE(DwgUnwritableKinds(*Filled).isEmpty());
+        EXPECT_EQ(MapHandles(DwgWrite(*Filled)), MapHandles(DwgWrite(*Drawing(Flags, false, false))));
+    }
+    // The second case of the rule: a block that is no reference keeps its entities, and one of a kind not
+    // covered refuses the drawing.
+    EXPECT_EQ(MapHandles(DwgWrite(*Drawing(0, true, false))).size(), MapHandles(DwgWrite(*Drawing(0, false, false))).size() + 2);
+    EXPECT_EQ(DwgUnwritableKinds(*Drawing(0, true, true)), QStringList{"OLE2FRAME"});
+    if (!DwgReaderReady()) SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
+    ClearDwgCache();
+    const auto Reference = Drawing(4, true, false);
+    const TDwgReading R = DwgRead(DwgWrite(*Reference));
+    EXPECT_EQ(R.Engine.toStdString(), "libredwg");
+    EXPECT_FALSE(R.Partial);
+    const auto Back = TDxfDocument::Read(R.Dxf);
+    EXPECT_GE(Back->FindLayer(QStringLiteral("Łódź")), 0);
+    const int Podklad = Back->FindBlock("PODKLAD"), Zawor = Back->FindBlock("ZAWOR");
+    ASSERT_GE(Podklad, 0);
+    ASSERT_GE(Zawor, 0);
+    EXPECT_TRUE(Back->Blocks()[size_t(Podklad)].IsXref());
+    EXPECT_TRUE(Back->Blocks()[size_t(Podklad)].Entities.empty());
+    EXPECT_EQ(Back->Blocks()[size_t(Zawor)].Entities.size(), 1u);
+}
+
+// A multiline style's end cap angles are directions: written in one turn, so that libredwg-web's DXF
+// writer, which brings them into one a turn at a time, has no turns to walk (a fuzzed drawing's 9e21
+// degrees held it past the helper's limit). The angle read back is the one given, less whole turns; what
+// is no number is the default's right angle. libredwg-web reads the drawing and writes its DXF.
+TEST(DwgWriter, MultilineStyleCapAnglesAreWrittenInOneTurn)
+{
+    if (!DwgReaderReady()) SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
+    struct TCase {
+        const char* Start;
+        const char* End;
+        double WantStart, WantEnd;
+    };
+    const TCase Cases[] = {
+        {"45", "135", 45, 135},
+        {"0", "360", 0, 0},
+        {"450", "-90", 90, 270},
+        {"90.0", "90.1e20", 90, std::fmod(90.1e20, 360.0)},    // the fuzzed drawing's
+        {"-1e300", "1e16", 0, std::fmod(1e16, 360.0)},    // a whole number of turns, and 280
+        {"inf", "nan", 90, 90},
+    };
+    ClearDwgCache();
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(std::string(C.Start) + " " + C.End);
+        // The standard style's angles, as in the fuzzed drawing.
+        QByteArray Dxf = TDxfDocument::Create()->Write();
+        const QByteArray Angles = " 51\n90.0\n 52\n90.0\n";
+        ASSERT_EQ(Dxf.count(Angles), 1);
+        Dxf.replace(Angles, " 51\n" + QByteArray(C.Start) + "\n 52\n" + C.End + '\n');
+        const TDwgReading R = DwgRead(DwgWrite(*TDxfDocument::Read(Dxf)), TDwgEngine::LibreDwg);
+        const auto Back = TDxfDocument::Read(R.Dxf);
+        const TDxfSection* Objects = Back->FindSection("OBJECTS");
+        ASSERT_NE(Objects, nullptr);
+        bool Found = false;
+        for (const TDxfObject& O : DwgSplitObjects(Objects->Tags)) {
+            if (O.Type() != "MLINESTYLE" || Back->Decode(O.String(2)).toUpper() != QLatin1String("STANDARD")) continue;
+            Found = true;
+            EXPECT_NEAR(O.Double(51), C.WantStart, 1e-6);
+            // Its DXF gives the end angle less quarter turns, down to 90 or less.
+            const double End = O.Double(52);
+            EXPECT_TRUE(End >= 0 && End <= 90) << End;
+            EXPECT_NEAR(std::remainder(C.WantEnd - End, 90.0), 0, 1e-6) << End;
+        }
+        EXPECT_TRUE(Found);
+    }
+}
+
 // An R12 drawing's entries have no handles: its view, UCS and application are written all the same.
 TEST(DwgWriter, AnR12DrawingsViewUcsAndApplicationWithoutHandles)
 {
@@ -925,15 +1060,22 @@ TEST(DwgWriter, TheFuzzCorpusReadsBack)
             continue;
         }
         const auto Back = TDxfDocument::Read(DwgToDxf(Dwg, TDwgEngine::LibreDwg));
-        // The blocks and entities alike; the layers of the source among the DWG's, which adds what every
-        // drawing has (layer 0, the three linetypes, the standard style) to the small seeds.
-        const QStringList Want = Dump(*Doc), Got = Dump(*Back);
+        // The blocks and entities alike but for those of external references, which are the referenced
+        // file's; the layers of the source among the DWG's, which adds what every drawing has (layer 0,
+        // the three linetypes, the standard style) to the small seeds. A layer's linetype the drawing lacks
+        // is written as Continuous, and "Defpoints" is never plotted.
+        QStringList Want = Dump(*Doc);
+        const QStringList Got = Dump(*Back);
+        for (const TDxfBlock& B : Doc->Blocks())
+            if (B.Flags & (4 | 8)) Want = Want.filter(QRegularExpression("^(?!entity " + QRegularExpression::escape(B.Name.toUpper()) + " )"));
         auto Drawn = [](const QStringList& L) {
             return L.filter(QRegularExpression("^(block|entity) ")).join('\n').toStdString();
         };
         EXPECT_EQ(Drawn(Got), Drawn(Want));
         for (QString Layer : Want.filter(QRegularExpression("^layer "))) {
-            if (Layer.endsWith(" lt=")) Layer += "CONTINUOUS";
+            const qsizetype Lt = Layer.lastIndexOf(" lt=") + 4;
+            if (Doc->FindLinetype(Layer.mid(Lt)) < 0) Layer = Layer.left(Lt) + "CONTINUOUS";
+            if (Layer.startsWith("layer Defpoints ", Qt::CaseInsensitive)) Layer.replace(" plot=1 ", " plot=0 ");
             EXPECT_TRUE(Got.contains(Layer)) << Layer.toStdString();
         }
     }
