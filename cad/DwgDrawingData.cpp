@@ -232,16 +232,21 @@ void TDwgDrawingData::Objects(const std::function<uint64_t()>& New)
             Layouts.push_back(Layout);
         }
     // Written: what the writer writes of a kind it covers (a dictionary: empty, or holding such), whose
-    // owner is written too.
+    // owner is written too. Dictionaries may share entries: each is judged once, or a lattice of them
+    // (each listing the next twice) takes exponential time.
+    std::unordered_map<uint64_t, bool> Covers;
     std::function<bool(uint64_t, int)> Covered = [&](uint64_t Handle, int Depth) -> bool {
         const TObject* O = Of(Handle);
         if (!O || Depth > 64) return false;
         const std::string_view Type = O->Tags.Type();
         if (KindOf(Type) != TKind::Written || Type == "LAYOUT" || Type == "ACDBDICTIONARYWDFLT") return false;
         if (Type != "DICTIONARY") return true;
+        if (const auto Known = Covers.find(Handle); Known != Covers.end()) return Known->second;
+        Covers[Handle] = false;     // a ring of dictionaries covers nothing by itself
         const auto List = Items(O->Tags);
         bool Any = List.empty();
         for (const auto& I : List) Any = Any || Fixed.count(I.second) || Covered(I.second, Depth + 1);
+        Covers[Handle] = Any;
         return Any;
     };
     std::unordered_map<uint64_t, bool> Writes;

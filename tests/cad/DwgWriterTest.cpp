@@ -616,6 +616,36 @@ TEST(DwgWriter, MultilineStyleCapAnglesAreWrittenInOneTurn)
 }
 
 // An R12 drawing's entries have no handles: its view, UCS and application are written all the same.
+// Dictionaries that share their entries: forty levels, each listing the next twice, the last an entry
+// that names no object. Whether a dictionary holds anything written is judged once per dictionary; walked
+// path by path it took 2^40 steps (a fuzzed drawing's lattice held the writer for minutes).
+TEST(DwgWriter, DictionariesSharingTheirEntriesAreJudgedOnce)
+{
+    if (!DwgReaderReady()) SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
+    QByteArray Dxf = EveryKind()->Write();
+    const int Levels = 40;
+    auto Handle = [](int Level) { return QByteArray::number(0xF100 + Level, 16).toUpper(); };
+    Dxf = InsertAfter(Dxf, "  3\nACAD_PLOTSTYLENAME\n350\nE\n", "  3\nARD_KRATA\n350\n" + Handle(0) + "\n");
+    QByteArray Lattice;
+    for (int L = 0; L < Levels; ++L) {
+        const QByteArray Owner = L ? Handle(L - 1) : QByteArray("C");
+        Lattice += "  0\nDICTIONARY\n  5\n" + Handle(L) + "\n330\n" + Owner + "\n100\nAcDbDictionary\n281\n1\n";
+        const QByteArray Next = L + 1 < Levels ? Handle(L + 1) : QByteArray("FFFF0");
+        Lattice += "  3\nA\n350\n" + Next + "\n  3\nB\n350\n" + Next + "\n";
+    }
+    Dxf = InsertBefore(Dxf, "  2\nOBJECTS\n", "  0\nENDSEC\n", Lattice);
+    const auto Doc = TDxfDocument::Read(Dxf);
+    ASSERT_TRUE(Doc);
+    const QByteArray Dwg = DwgWrite(*Doc);
+    ASSERT_FALSE(Dwg.isEmpty());
+    const auto Back = ReadBackWithoutError(Dwg);
+    ASSERT_TRUE(Back);
+    // The lattice holds nothing the writer writes: the file is the one written without it.
+    const auto Plain = ReadBackWithoutError(DwgWrite(*EveryKind()));
+    ASSERT_TRUE(Plain);
+    EXPECT_EQ(Dump(*Back).join('\n').toStdString(), Dump(*Plain).join('\n').toStdString());
+}
+
 TEST(DwgWriter, AnR12DrawingsViewUcsAndApplicationWithoutHandles)
 {
     if (!DwgReaderReady()) SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
