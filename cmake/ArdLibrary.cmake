@@ -109,7 +109,8 @@ endfunction()
 # small ones that use the path. The test programs have no such definitions (ard_test_path).
 # A file uses a definition when its text, or the text of a header it includes (by file name, to any
 # depth), names it.
-function(ard_localize_path_definitions)
+# ard_all_targets(OUT): every target of the project, folder by folder (called once every target exists).
+function(ard_all_targets out)
   set(dirs ${CMAKE_SOURCE_DIR})
   set(targets)
   while(dirs)
@@ -119,6 +120,11 @@ function(ard_localize_path_definitions)
     get_property(ts DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
     list(APPEND targets ${ts})
   endwhile()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(ard_localize_path_definitions)
+  ard_all_targets(targets)
   set(word "[^A-Za-z0-9_]")
   file(GLOB_RECURSE headers ${CMAKE_SOURCE_DIR}/*.h)
   list(FILTER headers EXCLUDE REGEX "^${CMAKE_BINARY_DIR}/|/node_modules/|/build/")
