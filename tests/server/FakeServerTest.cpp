@@ -70,15 +70,21 @@ TEST_F(FakeServer, SelectAnswersTheModulesSymbolWithTheTypeFilter) {
         {{"SelectPipe", "P1", "\x0E"}, "P1:14"},  // only the valve commands move type 14
         {{"SelectProd", "Zaldrix \xB9\xEA", "\xFF"}, "Zaldrix \xB9\xEA:255"},
     };
+    // Each answer is broadcast once. A signal may still be queued when the reply to the item has been
+    // read, so each is waited for: none is left over to be taken for the failing command's.
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Macro.join('|').toStdString());
         EXPECT_EQ(Run(C.Macro), TLines{C.Answer});
+        EXPECT_TRUE(Host.WaitForBroadcast(QString(), 10000));
     }
-    // A module that fails: no answer (the item keeps the last one) and no broadcast.
+    // A module that fails: no answer (the item keeps the last one) and no broadcast. A probe that
+    // broadcasts follows it; signals come in the order sent, so after the probe's reply every broadcast
+    // of both is in.
     Host.Broadcasts.clear();
     EXPECT_EQ(Run({"SelectRad", "fail"}), TLines{"Zaldrix \xB9\xEA:255"});
-    Host.Serve(100);
-    EXPECT_TRUE(Host.Broadcasts.empty());
+    EXPECT_EQ(Run({"SelectRad", "R1", ""}), TLines{"R1:all"});
+    Host.Serve(30);
+    EXPECT_EQ(Host.Broadcasts.size(), 1u);
 }
 
 TEST_F(FakeServer, ANestedExchangeThreeLevelsDeep) {
