@@ -3,11 +3,15 @@
 # (with the sanitizers' checks and debug information), once per batch instead of once per file. Off
 # for developers (a unity build hides a missing include and recompiles a whole batch for one edited
 # file); CI builds both trees with it (scripts/test under CI=true). Measured figures: README.
+#
+# The batches are written here, not by CMake's UNITY_BUILD: CMake names each file of a batch by its
+# absolute path, so a clone in another folder (CI clones afresh) gives every batch another text and
+# misses the compiler cache. Here a batch names its files relative to itself; the build tree lies at
+# the same place inside every clone, so the batch's bytes, and the paths the compiler sees through it,
+# are the same in all of them.
 option(ARD_UNITY "Compile each target's files in batches (unity build)" OFF)
 set(ARD_UNITY_BATCH 8 CACHE STRING "Files per batch of a unity build")
 if(ARD_UNITY)
-  set(CMAKE_UNITY_BUILD ON)
-  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${ARD_UNITY_BATCH})
   # GCC takes an included .cpp for a header and warns of each class there with a member of a type from
   # the file's anonymous namespace, which is harmless in a file compiled once.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -23,8 +27,11 @@ endif()
 # put one of the two files here; two file-local functions of one name with other parameters are found
 # by the test `unity_clashes` (scripts/unity-clashes) in the sanitizer tree. A file with a
 # `using namespace` at file scope is kept apart without being listed: the directive would reach the
-# files after it in its batch and could give their unqualified calls another overload. Files with
-# definitions of their own (ard_localize_path_definitions) are kept apart by CMake itself.
+# files after it in its batch and could give their unqualified calls another overload. So is a file
+# with compile settings of its own (the definitions ard_localize_path_definitions gives it, options,
+# include folders) or SKIP_UNITY_BUILD_INCLUSION, as CMake's unity build keeps them, and a file made
+# in the build tree (the resources' sources, the test programs' path files: one holding a path of
+# the clone would make its whole batch miss the cache elsewhere).
 set(ARD_UNITY_APART
     cad/CadGeometry.cpp cad/DwgDrawingData.cpp cad/DwgHelper.cpp cad/DwgTables.cpp
     cad/picture/PictureDialogs.cpp catalog/DMBarPopUpMenus.cpp catalog/DMDataCommon.cpp catalog/DMSystem.cpp
@@ -72,8 +79,11 @@ set(ARD_UNITY_APART
     tests/toolbars/LayoutTest.cpp tests/toolbars/PendingValuesTest.cpp toolbars/BarCustomizingPopups.cpp
     toolbars/BarSubMenu.cpp)
 
-# ard_unity_apart(): called once at the end of the top-level list, when every target exists.
-function(ard_unity_apart)
+# ard_unity_batches(): called once at the end of the top-level list, when every target exists. Each
+# target's C++ files that are not kept apart go, in the target's order, into batches of ARD_UNITY_BATCH
+# (<target's build folder>/ArdUnity/<target>_<n>.cpp), which replace them among its sources; a batch of
+# one file is that file. A target whose property ARD_UNITY_BUILD is set OFF keeps its files as they are.
+function(ard_unity_batches)
   if(NOT ARD_UNITY)
     return()
   endif()
@@ -81,24 +91,98 @@ function(ard_unity_apart)
   foreach(f IN LISTS ARD_UNITY_APART)
     list(APPEND apart ${CMAKE_SOURCE_DIR}/${f})
   endforeach()
+  # A path relative to the batch climbs out of the build tree with "..", which the system follows
+  # from where a link leads: through a build folder reached by a link the batch names its files by
+  # their absolute paths instead.
+  file(REAL_PATH "${CMAKE_BINARY_DIR}" real_binary_dir)
   ard_all_targets(targets)
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
     if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
       continue()
     endif()
+    get_property(unity_set TARGET ${t} PROPERTY ARD_UNITY_BUILD SET)
+    get_target_property(unity ${t} ARD_UNITY_BUILD)
+    if(unity_set AND NOT unity)
+      continue()
+    endif()
     get_target_property(dir ${t} SOURCE_DIR)
+    get_target_property(batch_dir ${t} BINARY_DIR)
+    set(batch_dir "${batch_dir}/ArdUnity")
     get_target_property(sources ${t} SOURCES)
-    foreach(s IN LISTS sources)
-      if(NOT IS_ABSOLUTE "${s}")
-        set(s "${dir}/${s}")
+    set(kept)
+    set(members)
+    foreach(entry IN LISTS sources)
+      set(member FALSE)
+      set(s "${entry}")
+      if(NOT entry MATCHES "^\\$<")
+        if(NOT IS_ABSOLUTE "${s}")
+          set(s "${dir}/${s}")
+        endif()
+        string(FIND "${s}" "${CMAKE_SOURCE_DIR}/" in_source)
+        string(FIND "${s}" "${CMAKE_BINARY_DIR}/" in_build)
+        if(s MATCHES "\\.(cpp|cc|cxx)$" AND in_source EQUAL 0 AND NOT in_build EQUAL 0 AND EXISTS "${s}"
+           AND NOT s IN_LIST apart)
+          set(member TRUE)
+          foreach(p SKIP_UNITY_BUILD_INCLUSION HEADER_FILE_ONLY GENERATED COMPILE_DEFINITIONS
+                    COMPILE_OPTIONS COMPILE_FLAGS INCLUDE_DIRECTORIES)
+            get_property(v SOURCE "${s}" TARGET_DIRECTORY ${t} PROPERTY ${p})
+            if(v)
+              set(member FALSE)
+            endif()
+          endforeach()
+          if(member)
+            file(STRINGS "${s}" using_namespace REGEX "^using namespace " LIMIT_COUNT 1)
+            if(using_namespace)
+              set(member FALSE)
+            endif()
+          endif()
+        endif()
       endif()
-      set(using_namespace)
-      if(s MATCHES "\\.cpp$" AND EXISTS "${s}")
-        file(STRINGS "${s}" using_namespace REGEX "^using namespace " LIMIT_COUNT 1)
+      if(member)
+        list(APPEND members "${s}")
+      else()
+        list(APPEND kept "${entry}")
       endif()
-      if(s IN_LIST apart OR using_namespace)
-        set_property(SOURCE ${s} TARGET_DIRECTORY ${t} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
+    endforeach()
+    set(batches)
+    list(LENGTH members count)
+    set(first 0)
+    while(first LESS count)
+      list(SUBLIST members ${first} ${ARD_UNITY_BATCH} batch)
+      math(EXPR first "${first} + ${ARD_UNITY_BATCH}")
+      list(LENGTH batch n)
+      if(n EQUAL 1)
+        list(APPEND kept ${batch})
+        continue()
+      endif()
+      list(LENGTH batches i)
+      set(batch_file "${batch_dir}/${t}_${i}.cpp")
+      set(content "// Unity batch of ${t} (cmake/ArdUnity.cmake)\n")
+      foreach(m IN LISTS batch)
+        if(real_binary_dir STREQUAL CMAKE_BINARY_DIR)
+          file(RELATIVE_PATH m "${batch_dir}" "${m}")
+        endif()
+        string(APPEND content "#include \"${m}\"\n")
+      endforeach()
+      # Written only when it changes: a new time would have Ninja compile the batch again.
+      set(old "")
+      if(EXISTS "${batch_file}")
+        file(READ "${batch_file}" old)
+      endif()
+      if(NOT old STREQUAL content)
+        file(WRITE "${batch_file}" "${content}")
+      endif()
+      list(APPEND batches "${batch_file}")
+    endwhile()
+    if(batches)
+      set_property(TARGET ${t} PROPERTY SOURCES ${kept} ${batches})
+    endif()
+    # Batches of an earlier configure that this one no longer makes.
+    file(GLOB old_batches "${batch_dir}/${t}_*.cpp")
+    foreach(f IN LISTS old_batches)
+      if(f MATCHES "/${t}_[0-9]+\\.cpp$" AND NOT f IN_LIST batches)
+        file(REMOVE "${f}")
       endif()
     endforeach()
   endforeach()
