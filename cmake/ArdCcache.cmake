@@ -14,6 +14,11 @@ if(CCACHE_PROGRAM)
   # changed while a file compiled (a merge or checkout during a build) could otherwise be stored as
   # what the new text gives, and every tree sharing the cache would take the old object from it.
   list(JOIN ard_ccache_sloppiness "," ard_ccache_sloppiness)
+  # Depend mode: a compile the cache misses runs the compiler alone, and ccache takes the headers from
+  # the dependency file Ninja asks for (-MD), instead of running the preprocessor first to hash its
+  # output: 15 % less processor time for a cold build's compiles (README). What the preprocessor's run
+  # bought, a "preprocessed" hit where the direct one misses, a clone elsewhere no longer needs: every
+  # path ccache hashes is relative, the unity batches' too.
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
-      CCACHE_SLOPPINESS=${ard_ccache_sloppiness} ${CCACHE_PROGRAM})
+      CCACHE_DEPEND=1 CCACHE_SLOPPINESS=${ard_ccache_sloppiness} ${CCACHE_PROGRAM})
 endif()
