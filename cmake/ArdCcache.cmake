@@ -19,7 +19,7 @@ if(CCACHE_PROGRAM)
   # output: 15 % less processor time for a cold build's compiles (README). What the preprocessor's run
   # bought, a "preprocessed" hit where the direct one misses, a clone elsewhere needs only for the few
   # sources made during the build (each resource list's, whose comments name each file by its absolute
-  # path, and the one moc file): about 26 small compiles a tree, which now miss there.
+  # path): some 25 small compiles a tree, which now miss there.
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
       CCACHE_DEPEND=1 CCACHE_SLOPPINESS=${ard_ccache_sloppiness} ${CCACHE_PROGRAM})
 endif()
