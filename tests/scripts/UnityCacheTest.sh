@@ -6,7 +6,7 @@
 #
 # Two copies of a small project, at different depths, built through the project's own cmake/ files
 # (the compiler cache's launcher and the unity batches) with debug information, one cache for both:
-# the second build must be all direct hits, and a compile error in a batch's file must name that file
+# the second build must be all direct hits, depending on its own files, and a compile error in a batch's file must name that file
 # (a path that leads to it from the build folder) and its line. "cmake" builds the same with CMake's own UNITY_BUILD
 # instead, whose batches name their files by absolute path, and passes only if the check finds
 # compiles there that were no direct hit (which shows that the check can fail).
@@ -94,6 +94,11 @@ fi
 
 if [ $mode = ard ]; then
   second="$tmp/second/deeper/src"
+  # A hit gives back the first build's dependency file: Ninja must be left with the second's files.
+  if (cd "$second/build/debug" && ninja -t deps) | grep -q "$tmp/first/"; then
+    echo "UnityCacheTest: the second build's dependencies name files of the first folder" >&2
+    exit 1
+  fi
   printf '#include "lib/Lib.h"\nint B() { return undeclared_name; }\n' >"$second/lib/b.cpp"
   if cmake --build "$second/build/debug" >"$tmp/error.log" 2>&1; then
     echo "UnityCacheTest: a file with an error compiled" >&2
