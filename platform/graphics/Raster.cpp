@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,11 @@
 #include <emmintrin.h>
 
 namespace Raster {
+
+static thread_local bool GeneralOnly = false;
+bool FastPaths() { return !GeneralOnly; }
+TGeneralPaths::TGeneralPaths() : FWas(GeneralOnly) { GeneralOnly = true; }
+TGeneralPaths::~TGeneralPaths() { GeneralOnly = FWas; }
 
 void TMask::Init(const QRect& Bounds) {
     B = Bounds.isValid() ? Bounds : QRect();
@@ -311,6 +317,21 @@ static void PaintMaskThroughWriter(TDeviceContext* D, const TMask& M, const TPai
     }
 }
 
+// The first X from X (before End, rounded down to whole blocks of 16) whose byte is not clear (Clear)
+// or not set: the bytes before it are all clear or all set.
+static int SkipBytes(const uint8_t* Row, int X, int End, bool Clear) {
+    const __m128i Zero = _mm_setzero_si128();
+    while (End - X >= 16) {
+        const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Row + X));
+        // Bit I: byte I is clear.
+        const unsigned Zeros = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(V, Zero)));
+        const unsigned Stop = Clear ? (~Zeros & 0xFFFFu) : Zeros;
+        if (Stop) return X + __builtin_ctz(Stop);
+        X += 16;
+    }
+    return X;
+}
+
 void PaintMask(TDeviceContext* D, const TMask& M, const TPaint& Paint, int Rop) {
     if (M.Empty() || Rop == R2_NOP) return;
     QImage* Img = D->Surface();
@@ -321,7 +342,8 @@ void PaintMask(TDeviceContext* D, const TMask& M, const TPaint& Paint, int Rop) 
     const TClipRects Clip = ClipOf(D, M.B);
     const TPaintSpans Spans(Paint, D->MonoSurface());
     const TPixels Px(*Img);
-    QRect Dirty;
+    const bool Wide = FastPaths();
+    int DX0 = INT_MAX, DY0 = INT_MAX, DX1 = INT_MIN, DY1 = INT_MIN;
     for (const QRect& R : Clip) {
         for (int Y = R.top(); Y <= R.bottom(); ++Y) {
             const uint8_t* Row = M.Bits.data() + size_t(Y - M.B.top()) * size_t(M.B.width()) - M.B.left();
@@ -329,14 +351,52 @@ void PaintMask(TDeviceContext* D, const TMask& M, const TPaint& Paint, int Rop) 
             int X = R.left();
             const int End = R.right() + 1;
             while (X < End) {
+                // A fill's mask is mostly long runs of set or clear bytes: 16 of them tested at once.
+                if (Wide) X = SkipBytes(Row, X, End, true);
                 while (X < End && !Row[X]) ++X;
                 const int X0 = X;
+                if (Wide) X = SkipBytes(Row, X, End, false);
                 while (X < End && Row[X]) ++X;
                 if (X0 == X) continue;
                 Spans.Span(Out, Y, X0, X, Rop);
-                Dirty |= QRect(X0, Y, X - X0, 1);
+                DX0 = std::min(DX0, X0);
+                DX1 = std::max(DX1, X - 1);
+                DY0 = std::min(DY0, Y);
+                DY1 = std::max(DY1, Y);
             }
         }
+    }
+    if (DX0 <= DX1) D->SurfaceChanged(QRect(QPoint(DX0, DY0), QPoint(DX1, DY1)));
+}
+
+// The rows of R painted with Spans through ROP2 Rop.
+static void FillRows(const TPixels& Px, const TPaintSpans& Spans, const QRect& R, int Rop) {
+    if (Spans.Solid() && Rop == R2_COPYPEN) {
+        const uint32_t V = 0xFF000000u | Spans.Color();
+        const int W = R.width();
+        for (int Y = R.top(); Y <= R.bottom(); ++Y) FillPixels(Px.Row(Y) + R.left(), size_t(W), V);
+        return;
+    }
+    for (int Y = R.top(); Y <= R.bottom(); ++Y) Spans.Span(Px.Row(Y), Y, R.left(), R.right() + 1, Rop);
+}
+
+void PaintRect(TDeviceContext* D, const QRect& Area, const TPaint& Paint, int Rop) {
+    if (Rop == R2_NOP || Area.isEmpty()) return;
+    QImage* Img = D->Surface();
+    if (!Img) {
+        PaintRegion(D, QRegion(Area), Paint, Rop);
+        return;
+    }
+    const TClipRects Clip = ClipOf(D, Area);
+    if (Clip.Empty()) return;
+    const TPaintSpans Spans(Paint, D->MonoSurface());
+    if (Spans.None()) return;
+    const TPixels Px(*Img);
+    QRect Dirty;
+    for (const QRect& R : Clip) {
+        if (R.isEmpty()) continue;
+        FillRows(Px, Spans, R, Rop);
+        Dirty = Dirty.isEmpty() ? R : Dirty.united(R);
     }
     if (!Dirty.isEmpty()) D->SurfaceChanged(Dirty);
 }
@@ -360,15 +420,7 @@ void PaintRegion(TDeviceContext* D, const QRegion& Area, const TPaint& Paint, in
     const TPaintSpans Spans(Paint, D->MonoSurface());
     if (Spans.None()) return;
     const TPixels Px(*Img);
-    auto Fill = [&](const QRect& R) {
-        if (Spans.Solid() && Rop == R2_COPYPEN) {
-            const uint32_t V = 0xFF000000u | Spans.Color();
-            const int W = R.width();
-            for (int Y = R.top(); Y <= R.bottom(); ++Y) FillPixels(Px.Row(Y) + R.left(), size_t(W), V);
-            return;
-        }
-        for (int Y = R.top(); Y <= R.bottom(); ++Y) Spans.Span(Px.Row(Y), Y, R.left(), R.right() + 1, Rop);
-    };
+    auto Fill = [&](const QRect& R) { FillRows(Px, Spans, R, Rop); };
     QRect Dirty;
     if (OneRect) {
         if (Single.isEmpty()) return;

@@ -291,6 +291,8 @@ private:
 void PaintMask(TDeviceContext* D, const TMask& M, const TPaint& Paint, int Rop);
 // Paints an area (device units) of a DC with pixels with Paint through ROP2 Rop, row by row.
 void PaintRegion(TDeviceContext* D, const QRegion& Area, const TPaint& Paint, int Rop);
+// The same for a rectangle (device units), without a region.
+void PaintRect(TDeviceContext* D, const QRect& Area, const TPaint& Paint, int Rop);
 
 // Thin lines: the pixels of the line from A to B (Bresenham), without B unless IncludeLast.
 void LineChain(std::vector<QPoint>& Out, QPoint A, QPoint B, bool IncludeLast);
@@ -365,6 +367,21 @@ bool TransferCall(TDeviceContext* D, const TTransferCall& C);
 void RegionCall(TDeviceContext* D, const TRegionCall& C);
 void PixelCall(TDeviceContext* D, const TPixelCall& C);
 bool FloodFillCall(TDeviceContext* D, QPoint P, COLORREF Color, UINT Type);
+
+// The shortcuts that give the pixels of a general path more cheaply (thin solid pens stored straight
+// into the rows, rectangles filled by rows, masks painted 16 bytes at a time) are taken unless a
+// TGeneralPaths lives on this thread: tests compare the two.
+bool FastPaths();
+class TGeneralPaths {
+public:
+    TGeneralPaths();
+    ~TGeneralPaths();
+    TGeneralPaths(const TGeneralPaths&) = delete;
+    TGeneralPaths& operator=(const TGeneralPaths&) = delete;
+
+private:
+    bool FWas;
+};
 
 // Bounding rectangle of points, grown by Margin.
 QRect BoundsOf(const std::vector<QPointF>& P, int Margin);

@@ -225,6 +225,34 @@ bool RepeatsByMarks(std::span<const std::vector<QPoint>> Cs, bool Dashed, const 
     return true;
 }
 
+// A solid thin pen whose pixels do not depend on the ones under them (copy, its inverse, black, white):
+// a pixel passed twice gets the same value again, so the chains are stored as they are walked, without
+// marking the pixels passed twice. The row of a pixel some steps ahead is asked for while the ones
+// before it are stored (a chain crosses as many rows as it has pixels, most not in the cache).
+void StoreThin(const TPixels& Px, const TClipRects& Clip, std::span<const std::vector<QPoint>> Cs, uint32_t V,
+               QRect& Changed) {
+    constexpr size_t Ahead = 8;
+    const QRect& B = Clip.Bound();
+    const int L = B.left(), T = B.top(), R = B.right(), Bo = B.bottom();
+    int X0 = INT_MAX, Y0 = INT_MAX, X1 = INT_MIN, Y1 = INT_MIN;
+    for (const auto& C : Cs) {
+        const QPoint* P = C.data();
+        const size_t N = C.size();
+        for (size_t I = 0; I < N; ++I) {
+            if (I + Ahead < N) {
+                const QPoint& Q = P[I + Ahead];
+                if (Q.x() >= L && Q.x() <= R && Q.y() >= T && Q.y() <= Bo) __builtin_prefetch(Px.Row(Q.y()) + Q.x(), 1);
+            }
+            const int X = P[I].x(), Y = P[I].y();
+            if (!Clip.Contains(X, Y)) continue;
+            Px.Row(Y)[X] = V;
+            X0 = std::min(X0, X); X1 = std::max(X1, X);
+            Y0 = std::min(Y0, Y); Y1 = std::max(Y1, Y);
+        }
+    }
+    if (X0 <= X1) Changed = QRect(QPoint(X0, Y0), QPoint(X1, Y1));
+}
+
 // Draws thin chains with the pen's style, pixel by pixel of the walk: the dash runs go on along the
 // chains, gaps take the background colour when OPAQUE. Every pixel is painted once, the gap colour last,
 // so chains that cross or come back (Repeats) are sorted and made unique first.
@@ -250,6 +278,12 @@ void PaintThin(TDeviceContext* D, const TClipRects& Clip, std::span<const std::v
         X0 = std::min(X0, X); X1 = std::max(X1, X);
         Y0 = std::min(Y0, Y); Y1 = std::max(Y1, Y);
     };
+    if (!Dashed && On.Constant() && FastPaths()) {
+        QRect Changed;
+        StoreThin(Px, Clip, Cs, 0xFF000000u | On.A, Changed);
+        if (!Changed.isEmpty()) D->SurfaceChanged(Changed);
+        return;
+    }
     if (!Repeats && !Dashed) {
         for (const auto& C : Cs)
             for (const QPoint& P : C)
@@ -260,7 +294,10 @@ void PaintThin(TDeviceContext* D, const TClipRects& Clip, std::span<const std::v
                    __builtin_prefetch(Px.Row(P.y()) + P.x(), 1);
                })) {
     } else {
-        std::vector<QPoint> OnPts, OffPts;
+        // Kept per thread: a dashed figure too large for the marks would allocate these at every call.
+        thread_local std::vector<QPoint> OnPts, OffPts;
+        OnPts.clear();
+        OffPts.clear();
         size_t Run = 0;
         int Left = Dashed ? Pen.Dash[0] : 0;
         for (const auto& C : Cs)
@@ -290,6 +327,8 @@ void PaintThin(TDeviceContext* D, const TClipRects& Clip, std::span<const std::v
             for (const QPoint& P : OnPts) Put(P, On);
             for (const QPoint& P : OffPts) Put(P, Off);
         }
+        TrimKept(OnPts);
+        TrimKept(OffPts);
     }
     if (X0 <= X1) D->SurfaceChanged(QRect(QPoint(X0, Y0), QPoint(X1, Y1)));
 }
@@ -316,6 +355,14 @@ void PaintFill(TDeviceContext* D, const TMask& M) {
     TGdiBrush* B = Gdi::Brush(D->S.Brush);
     if (!B || B->Style == BS_NULL) return;
     PaintMask(D, M, BrushPaint(D, B), D->S.Rop2);
+}
+
+// The inside of an upright rectangle filled by rows, without a mask: the pixels FillChain or the polygon
+// fill gives it, less the outline's.
+void PaintFillRect(TDeviceContext* D, const QRect& R) {
+    TGdiBrush* B = Gdi::Brush(D->S.Brush);
+    if (!B || B->Style == BS_NULL) return;
+    PaintRect(D, R, BrushPaint(D, B), D->S.Rop2);
 }
 
 // The figures' points as the polygon fill takes them, in Out (kept per call site).
@@ -350,6 +397,24 @@ void PaintWideFigures(TDeviceContext* D, const std::vector<TPathFigure>& Figs, c
     PaintWide(D, Figs, Pen);
 }
 
+// Whether Figs is one closed upright rectangle with its corners on whole pixels (four corners, or five
+// with the first again): its polygon fill is then the pixels [L, R) x [T, B) of its corners' box.
+bool UprightRect(const std::vector<TPathFigure>& Figs, QRect& Corners) {
+    if (Figs.size() != 1 || !Figs[0].Closed) return false;
+    const std::vector<QPointF>& P = Figs[0].Points;
+    if (P.size() != 4 && !(P.size() == 5 && P[4] == P[0])) return false;
+    for (size_t I = 0; I < 4; ++I)
+        if (P[I].x() != std::floor(P[I].x()) || P[I].y() != std::floor(P[I].y()) || std::fabs(P[I].x()) > 1 << 30 ||
+            std::fabs(P[I].y()) > 1 << 30)
+            return false;
+    const bool Across = P[0].y() == P[1].y() && P[1].x() == P[2].x() && P[2].y() == P[3].y() && P[3].x() == P[0].x();
+    const bool Down = P[0].x() == P[1].x() && P[1].y() == P[2].y() && P[2].x() == P[3].x() && P[3].y() == P[0].y();
+    if (!Across && !Down) return false;
+    Corners = QRect(QPoint(int(std::min(P[0].x(), P[2].x())), int(std::min(P[0].y(), P[2].y()))),
+                    QPoint(int(std::max(P[0].x(), P[2].x())), int(std::max(P[0].y(), P[2].y()))));
+    return true;
+}
+
 // Path bracket: figures go to the path instead of the surface.
 void AddToPath(TDeviceContext* D, const std::vector<TPathFigure>& Figs) {
     for (const TPathFigure& F : Figs) D->Path.push_back(F);
@@ -376,8 +441,17 @@ void RasterPlainFigures(TDeviceContext* D, const TFigureCall& Call) {
     const TDevicePen& Pen = Call.Pen;
     const bool Curved = Call.Curved, Winding = Call.Winding;
     bool Brush = Call.Fill && HasBrush(D);
+    // An upright rectangle on whole pixels is filled by rows: the polygon fill's pixels [L, R) x [T, B),
+    // less the outline's when there is a thin one.
+    QRect Corners;
+    const bool Upright = Brush && !Curved && FastPaths() && D->Surface() && UprightRect(Figs, Corners);
     if (Pen.Null) {
         if (!Brush) return;
+        if (Upright) {
+            if (Corners.width() > 1 && Corners.height() > 1)
+                PaintFillRect(D, QRect(Corners.topLeft(), Corners.bottomRight() - QPoint(1, 1)));
+            return;
+        }
         TLent<TMask, TFillSite> M;
         M->Init(FiguresBounds(Figs, 1).intersected(ClipBounds(D)));
         TLent<std::vector<std::vector<QPointF>>, TPolysSite> P;
@@ -389,7 +463,10 @@ void RasterPlainFigures(TDeviceContext* D, const TFigureCall& Call) {
         const TClipRects Clip = ClipOf(D);
         TLent<TChainSet, TChainsSite> Cs;
         Chains(*Cs, Figs, Curved, Clip.Bound().adjusted(-16, -16, 16, 16));
-        if (Brush) {
+        if (Upright) {
+            if (Corners.width() > 2 && Corners.height() > 2)
+                PaintFillRect(D, QRect(Corners.topLeft() + QPoint(1, 1), Corners.bottomRight() - QPoint(1, 1)));
+        } else if (Brush) {
             TLent<TMask, TFillSite> M;
             M->Init(FiguresBounds(Figs, 1).intersected(Clip.Bound()));
             TLent<std::vector<std::vector<QPointF>>, TPolysSite> P;
@@ -444,8 +521,15 @@ void RasterBoxFigure(TDeviceContext* D, const TFigureCall& Call) {
     const QRect Limit = ChainLimit(D);
     const bool Near = Limit.contains(QRect(QPoint(DL, DT), QPoint(DR - 1, DB - 1)).adjusted(-4, -4, 4, 4));
     TLent<std::vector<TPathFigure>, TOutlineSite> Figs;
+    // A rectangle's fill is a rectangle of pixels (inside its outline, or one pixel smaller to the right
+    // and below without one); the smallest ones are left to the general fill.
+    const bool Upright = Call.Kind == TFigureKind::Rectangle && DR - DL >= 3 && DB - DT >= 3 && FastPaths() && D->Surface();
     if (Pen.Null) {
         if (!Brush) return;
+        if (Upright) {
+            PaintFillRect(D, QRect(QPoint(DL, DT), QPoint(DR - 2, DB - 2)));
+            return;
+        }
         // Without an outline the figure is one pixel smaller to the right and below.
         Build(*Figs, DL, DT, DR - 2, DB - 2);
         TLent<TChainSet, TChainsSite> Cs;
@@ -467,7 +551,9 @@ void RasterBoxFigure(TDeviceContext* D, const TFigureCall& Call) {
         Build(*Figs, DL, DT, DR - 1, DB - 1);
         TLent<TChainSet, TChainsSite> Cs;
         Chains(*Cs, *Figs, Curved, Limit, Near);
-        if (Brush) {
+        if (Brush && Upright) {
+            PaintFillRect(D, QRect(QPoint(DL + 1, DT + 1), QPoint(DR - 2, DB - 2)));
+        } else if (Brush) {
             TLent<TMask, TFillSite> M;
             M->Init(QRect(QPoint(DL - 1, DT - 1), QPoint(DR, DB)).intersected(Clip));
             // A figure that reaches far outside is filled from its own outline, not from its pixels.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -462,4 +463,169 @@ TEST(RasterPaths, PolygonsBeyondTheIntRangeFillWhatTheyCoverOfTheMask) {
             EXPECT_EQ(Rows, C.Rows) << (Winding ? "winding" : "alternate");
         }
     }
+}
+
+// The raster fast paths (thin solid pens stored straight into the rows, rectangles filled by rows,
+// masks painted 16 bytes at a time) give the pixels of the general paths they stand for, on random
+// scenes: every ROP2 code; 32-bit images with and without alpha, 32-bit and monochrome bitmaps; no
+// clip, a rectangle, several bands and an ellipse with a hole; solid, dashed, alternate and user-styled
+// pens with opaque or transparent gaps; null, solid, hatched and pattern brushes; lines, polylines,
+// polygons, rectangles and upright rectangles as polygons (down to one pixel, across the edges),
+// ellipses, arcs, pies and round rectangles.
+namespace {
+
+uint32_t Rand(uint32_t& S) {
+    S = S * 1103515245u + 12345u;
+    return S >> 8;
+}
+
+constexpr int SceneW = 72, SceneH = 56;
+
+// The scene of Seed on a surface of kind Surface (0 RGB32 image, 1 ARGB32 image, 2 monochrome bitmap,
+// 3 32-bit bitmap); the surface's pixels after it.
+QImage DrawScene(int Surface, uint32_t Seed) {
+    uint32_t S = Seed * 2654435761u + 1;
+    QImage Image;
+    std::unique_ptr<TImageTarget> Target;
+    HDC Dc = nullptr;
+    HBITMAP Bm = nullptr;
+    HGDIOBJ OldBm = nullptr;
+    QImage* Pixels = nullptr;
+    if (Surface < 2) {
+        Image = QImage(SceneW, SceneH, Surface == 0 ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+        Target = std::make_unique<TImageTarget>(&Image);
+        Dc = CreateTargetDC(Target.get());
+        Pixels = &Image;
+    } else {
+        Dc = CreateCompatibleDC(nullptr);
+        Bm = CreateBitmap(SceneW, SceneH, 1, Surface == 2 ? 1 : 32, nullptr);
+        OldBm = SelectObject(Dc, Bm);
+        Pixels = BitmapImage(Bm);
+    }
+    for (int Y = 0; Y < SceneH; ++Y)
+        for (int X = 0; X < SceneW; ++X) {
+            const uint32_t V = Rand(S);
+            Pixels->setPixel(X, Y, Surface == 2 ? (V & 1 ? 0xFFFFFFFFu : 0xFF000000u) : (Surface == 1 ? V << 8 | V >> 16 : 0xFF000000u | V));
+        }
+    auto Colour = [&] {
+        switch (Rand(S) % 4) {
+        case 0: return COLORREF(0);
+        case 1: return COLORREF(0xFFFFFF);
+        default: return COLORREF(Rand(S) & 0xFFFFFF);
+        }
+    };
+    QRegion Clip;
+    switch (Rand(S) % 4) {
+    case 1: Clip = QRegion(QRect(int(Rand(S) % 20), int(Rand(S) % 20), 20 + int(Rand(S) % 50), 10 + int(Rand(S) % 40))); break;
+    case 2:
+        Clip = QRegion(QRect(3, 4, 20, 30)) + QRegion(QRect(30, 10, 25, 20)) + QRegion(QRect(10, 40, 60, 9)) +
+               QRegion(QRect(int(Rand(S) % 60), 0, 1, SceneH));
+        break;
+    case 3: Clip = QRegion(QRect(2, 3, 66, 50), QRegion::Ellipse) - QRegion(QRect(28, 20, 15, 12)); break;
+    default: break;
+    }
+    if (!Clip.isEmpty()) {
+        HRGN R = CreateRgnFromQRegion(Clip);
+        SelectClipRgn(Dc, R);
+        DeleteObject(R);
+    }
+    if (Rand(S) % 4 == 0) {  // device points off whole pixels, or whole ones scaled
+        SetMapMode(Dc, MM_ANISOTROPIC);
+        SetWindowExtEx(Dc, 2, 2, nullptr);
+        SetViewportExtEx(Dc, 2 + int(Rand(S) % 3), 2 + int(Rand(S) % 3), nullptr);
+    }
+    SetROP2(Dc, int(1 + Rand(S) % 16));
+    SetBkMode(Dc, Rand(S) % 2 ? OPAQUE : TRANSPARENT);
+    SetBkColor(Dc, Colour());
+    SetTextColor(Dc, Colour());
+    SetBrushOrgEx(Dc, int(Rand(S) % 8), int(Rand(S) % 8), nullptr);
+    HPEN Pen = nullptr;
+    const COLORREF PenColour = Colour();
+    LOGBRUSH LB{BS_SOLID, PenColour, 0};
+    const DWORD User[] = {1 + Rand(S) % 5, 1 + Rand(S) % 4, 1 + Rand(S) % 7};
+    switch (Rand(S) % 10) {
+    case 3: Pen = CreatePen(PS_DASH, 0, PenColour); break;
+    case 4: Pen = CreatePen(PS_DOT, 1, PenColour); break;
+    case 5: Pen = CreatePen(PS_DASHDOT, 0, PenColour); break;
+    case 6: Pen = CreatePen(PS_DASHDOTDOT, 0, PenColour); break;
+    case 7: Pen = ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &LB, 0, nullptr); break;
+    case 8: Pen = ExtCreatePen(PS_COSMETIC | PS_USERSTYLE, 1, &LB, 3, User); break;
+    case 9: Pen = CreatePen(PS_NULL, 0, 0); break;
+    default: Pen = CreatePen(PS_SOLID, int(Rand(S) % 2), PenColour); break;
+    }
+    HBITMAP PatternBm = nullptr;
+    HBRUSH Brush = nullptr;
+    switch (Rand(S) % 5) {
+    case 1: Brush = CreateSolidBrush(Colour()); break;
+    case 2: Brush = CreateHatchBrush(int(Rand(S) % 6), Colour()); break;
+    case 3: {
+        const bool Mono = Rand(S) % 2;
+        PatternBm = CreateBitmap(8, 8, 1, Mono ? 1 : 32, nullptr);
+        QImage& P = *BitmapImage(PatternBm);
+        for (int Y = 0; Y < 8; ++Y)
+            for (int X = 0; X < 8; ++X) P.setPixel(X, Y, Mono ? (Rand(S) & 1 ? 0xFFFFFFFFu : 0xFF000000u) : 0xFF000000u | Rand(S));
+        Brush = CreatePatternBrush(PatternBm);
+        break;
+    }
+    case 4: Brush = CreateSolidBrush(0xFFFFFF); break;
+    default: Brush = HBRUSH(GetStockObject(NULL_BRUSH)); break;
+    }
+    const HGDIOBJ OldPen = SelectObject(Dc, Pen), OldBrush = SelectObject(Dc, Brush);
+    auto Coord = [&](int Max) { return int(Rand(S) % unsigned(Max + 40)) - 20; };
+    auto Size = [&] { return Rand(S) % 4 == 0 ? int(Rand(S) % 4) : int(Rand(S) % 60); };
+    const int Shapes = 1 + int(Rand(S) % 5);
+    for (int I = 0; I < Shapes; ++I) {
+        const int L = Coord(SceneW), T = Coord(SceneH), R = L + Size(), B = T + Size();
+        TPoint P[5];
+        for (TPoint& Q : P) Q = TPoint{Coord(SceneW), Coord(SceneH)};
+        // An upright rectangle as a polygon: four corners or five (the first again), either way round.
+        const TPoint Box[5] = {{L, T}, {R, T}, {R, B}, {L, B}, {L, T}}, Back[5] = {{L, T}, {L, B}, {R, B}, {R, T}, {L, T}};
+        switch (Rand(S) % 11) {
+        case 9: Polygon(Dc, Rand(S) % 2 ? Box : Back, 4 + int(Rand(S) % 2)); break;
+        case 10: Polygon(Dc, Box + 1, 4); break;
+        case 0:
+            MoveToEx(Dc, L, T, nullptr);
+            LineTo(Dc, P[0].X, P[0].Y);
+            break;
+        case 1: Polyline(Dc, P, 2 + int(Rand(S) % 4)); break;
+        case 2: Polygon(Dc, P, 3 + int(Rand(S) % 3)); break;
+        case 3:
+        case 4: Rectangle(Dc, L, T, R, B); break;
+        case 5: Ellipse(Dc, L, T, R, B); break;
+        case 6: Arc(Dc, L, T, R, B, P[0].X, P[0].Y, P[1].X, P[1].Y); break;
+        case 7: Pie(Dc, L, T, R, B, P[0].X, P[0].Y, P[1].X, P[1].Y); break;
+        default: RoundRect(Dc, L, T, R, B, int(Rand(S) % 20), int(Rand(S) % 20)); break;
+        }
+    }
+    const QImage Out = Pixels->copy();
+    SelectObject(Dc, OldPen);
+    SelectObject(Dc, OldBrush);
+    DeleteObject(Pen);
+    DeleteObject(Brush);
+    if (PatternBm) DeleteObject(PatternBm);
+    if (Bm) {
+        SelectObject(Dc, OldBm);
+        DeleteObject(Bm);
+    }
+    DeleteDC(Dc);
+    return Out;
+}
+
+}  // namespace
+
+TEST(RasterPaths, FastPathsGiveTheGeneralPathsPixels) {
+    const char* Surfaces[] = {"RGB32 image", "ARGB32 image", "monochrome bitmap", "32-bit bitmap"};
+    int Failures = 0;
+    for (uint32_t Seed = 0; Seed < 1500 && Failures < 5; ++Seed)
+        for (int Surface = 0; Surface < 4; ++Surface) {
+            const QImage Fast = DrawScene(Surface, Seed);
+            QImage General;
+            {
+                Raster::TGeneralPaths Only;
+                General = DrawScene(Surface, Seed);
+            }
+            const std::string D = FirstDifference(Fast, General);
+            EXPECT_EQ(D, "") << "scene " << Seed << " on the " << Surfaces[Surface];
+            if (!D.empty()) ++Failures;
+        }
 }
