@@ -447,10 +447,41 @@ void TLayer::FlushRemovals() {
 }
 
 std::vector<Integer> TLayer::CloseUp(bool& ByMarks) {
-    const std::vector<TGraphObject*> Gone = std::move(FLeaving);
-    FLeaving.clear();
+    std::vector<TGraphObject*> Gone;
+    Gone.swap(FLeaving);
+    std::vector<Integer> Before = CloseUpBy(Gone, ByMarks);
+    // The room is kept for the next removal while it is not larger than the list (a removal of 10^5
+    // objects faulted its pages in anew each time).
+    Gone.clear();
+    if (FLeaving.empty() && Gone.capacity() <= size_t(2 * Objects->Count()) + 1024) FLeaving.swap(Gone);
+    return Before;
+}
+
+std::vector<Integer> TLayer::CloseUpBy(const std::vector<TGraphObject*>& Gone, bool& ByMarks) {
     const Integer N = Objects->Count();
     TObject* const* Items = Objects->begin();
+    // The list's end leaving in its order (a paste taken back): cut off without reading the rest. An
+    // object left twice is seen by its mark being gone at its second time.
+    const size_t K = Gone.size();
+    if (K > 0 && K <= size_t(N)) {
+        const Integer From = N - Integer(K);
+        bool Tail = std::equal(Gone.begin(), Gone.end(), Items + From);
+        size_t Cleared = 0;
+        for (; Tail && Cleared < K; ++Cleared) {
+            if (Cleared + 8 < K) __builtin_prefetch(Gone[Cleared + 8]);
+            TGraphObject* O = Gone[Cleared];
+            if (!(O->StateFlags & sfLeaving)) Tail = false;
+            else O->StateFlags &= ~sfLeaving;
+        }
+        if (Tail) {
+            ByMarks = true;
+            Objects->SetCount(From);
+            std::vector<Integer> Found(K);
+            for (size_t J = 0; J < K; ++J) Found[J] = From + Integer(J);
+            return Found;
+        }
+        for (size_t J = 0; J + 1 < Cleared; ++J) Gone[J]->StateFlags |= sfLeaving;
+    }
     // The marked objects in the list, each at its first place, the marks taken off on the way. When
     // they are the leaving ones in the order they left (a selection deleted in painting order), their
     // places are known without a table: the list is read in its order and the objects near their
@@ -690,14 +721,28 @@ TLayerRemovalBatch::~TLayerRemovalBatch() {
     }
     OpenBatch() = nullptr;
     const std::vector<TGraphObject*> Free = std::move(FFreeLater);
-    for (TGraphObject* O : Free) FreeObject(O);
+    for (size_t I = 0; I < Free.size(); ++I) {
+        // Freeing reads an object's first lines and its dependents list further in.
+        if (I + 8 < Free.size())
+            for (int Line = 0; Line < 4; ++Line) __builtin_prefetch(static_cast<const char*>(static_cast<const void*>(Free[I + 8])) + 64 * Line);
+        FreeObject(Free[I]);
+    }
 }
 
 TLayerRemovalBatch* TLayerRemovalBatch::Current() { return OpenBatch(); }
 
+void TLayerRemovalBatch::Reserve(size_t N, bool Freed) {
+    TLayerRemovalBatch* B = Owner();
+    B->FExpected = std::max(B->FExpected, N);
+    if (Freed) B->FFreeLater.reserve(B->FFreeLater.size() + N);
+}
+
 void TLayerRemovalBatch::Mark(TLayer* L, TGraphObject* Obj) {
     TLayerRemovalBatch* B = Owner();
-    if (L->FLeaving.empty()) B->FLayers.push_back(L);
+    if (L->FLeaving.empty()) {
+        B->FLayers.push_back(L);
+        L->FLeaving.reserve(std::min(B->FExpected, size_t(std::max(L->Objects->Count(), 0))));
+    }
     L->FLeaving.push_back(Obj);
     Obj->StateFlags |= sfLeaving;
 }

@@ -216,6 +216,7 @@ private:
     // Closes the list up: the marked objects leave it in one pass. Their indices before, in the order
     // they were marked (-1 for one not found).
     std::vector<Integer> CloseUp(bool& ByMarks);
+    std::vector<Integer> CloseUpBy(const std::vector<TGraphObject*>& Gone, bool& ByMarks);
     // The list with Objs merged in at Places (ascending, equal places in their order, -1 the end).
     void MergeInOrder(const std::vector<TGraphObject*>& Objs, const std::vector<Integer>& Places,
                       std::vector<TObject*>& Merged) const;
@@ -294,6 +295,8 @@ public:
     // Obj (unlinked now, if it is not) is freed after the lists are closed up: freed at once it would
     // leave its address in a list until then.
     void FreeLater(TGraphObject* Obj);
+    // About N objects will leave (freed later when Freed): the lists are sized once for them.
+    void Reserve(size_t N, bool Freed);
 
 private:
     friend class TLayer;
@@ -312,6 +315,7 @@ private:
     bool FFlushed = false;
     std::vector<std::function<void()>> FAfterFlush;
     std::vector<TGraphObject*> FFreeLater;
+    size_t FExpected = 0;
 };
 
 class EGraphError : public Exception {

@@ -44,6 +44,14 @@ Byte SelMode() {
 
 bool FrozenLayer(TGraphObject* O) { return O->Layer && O->Layer->Frozen(); }
 
+// Fetches the first lines of Objs[I + 8] ahead (a pass over 10^5 objects no longer finds them in the
+// cache; a removal reads an object's first lines and its dependents list further in).
+void FetchAhead(const std::vector<TGraphObject*>& Objs, size_t I) {
+    if (I + 8 >= Objs.size()) return;
+    const char* O = static_cast<const char*>(static_cast<const void*>(Objs[I + 8]));
+    for (int Line = 0; Line < 4; ++Line) __builtin_prefetch(O + 64 * Line);
+}
+
 // Adds the object's area; a picture object's area widened by 9 units. True for a picture object (its
 // bitmap makes any change a batch).
 bool AddArea(TUpdateRegion& R, TGraphObject* O) {
@@ -533,9 +541,16 @@ void TVectPicture::DeleteSelection() {
             }
         } Finish{this, St, Saved, Region, Batch, N, St.PaintingSuppressed};
         std::vector<TGraphObject*> Sel = Selection;
-        for (TGraphObject* O : Sel) {
-            if (FrozenLayer(O)) continue;
-            if (AddArea(Region, O)) Batch = true;
+        // Freed for good (no undo step takes them): the connectors and undo steps let go of them all in
+        // one walk before they go.
+        const bool ForGood = !St.CurrentUndoDelete;
+        std::vector<TGraphObject*> Freed;
+        if (ForGood) Freed.reserve(Sel.size());
+        for (size_t I = 0; I < Sel.size(); ++I) {
+            FetchAhead(Sel, I);
+            TGraphObject* O = Sel[I];
+            if (!FrozenLayer(O) && AddArea(Region, O)) Batch = true;
+            if (ForGood && O->CanDelete()) Freed.push_back(O);
         }
         TFlagScope ByObject(ErasingObjectByObject, !Batch);
         if (!Batch)
@@ -547,23 +562,21 @@ void TVectPicture::DeleteSelection() {
                 O->SetPaintMode(Was);
             }
         St.PaintingSuppressed = true;
-        // Freed for good (no undo step takes them): the connectors and undo steps let go of them all in
-        // one walk before they go.
-        if (!St.CurrentUndoDelete) {
-            std::vector<TGraphObject*> Freed;
-            Freed.reserve(Sel.size());
-            for (TGraphObject* O : Sel)
-                if (O->CanDelete()) Freed.push_back(O);
-            ForgetJoinsAndSteps(Freed);
-        }
+        // Every selected object freed for good: the selection lets go of them at once (one by one its
+        // table was read and written at random, 10^5 times).
+        const bool AllGo = ForGood && Freed.size() == Sel.size();
+        if (AllGo) Selection.clear();
+        if (ForGood) ForgetJoinsAndSteps(Freed);
         // The layers close their lists up once, after the last object has left.
         TLayerRemovalBatch Removal;
+        Removal.Reserve(Sel.size(), ForGood);
         size_t Done = 0;
         for (TGraphObject* O : Sel) {
-            if (Done + 8 < Sel.size()) Selection.prefetch(Sel[Done + 8]);
+            if (!AllGo && Done + 8 < Sel.size()) Selection.prefetch(Sel[Done + 8]);
+            FetchAhead(Sel, Done);
             ++Done;
             if (!O->CanDelete()) continue;
-            RemoveFromSelection(O);
+            if (!AllGo) RemoveFromSelection(O);
             Remove(PendingConnections, O);
             RemoveFromMoving(O);
             if (St.CurrentUndoDelete) {

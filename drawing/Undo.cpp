@@ -470,17 +470,26 @@ TUndoItem* TUndoPaste::CreateOpposite(TVectPicture* P) {
 }
 
 void TUndoPaste::Execute(bool, TVectPicture* P) {
-    P->DeselectAll();
     // The step lets go of what it deletes before the deletion: freed for good (no redo list), the
     // objects are forgotten by every step, and this one, dropped after it ran, need not be searched.
     const TObjRefs Pasted = std::move(Objects);
     Objects.clear();
+    // Freed for good while the selection is the pasted objects in their order (as the paste left it):
+    // deselecting and selecting them again would give the same selection, and nothing outlives them
+    // to see their marks; 10^5 objects read twice more out of the cache.
+    const bool Selected = !DrawState().CurrentUndoDelete && P->Selection.size() == Pasted.size() &&
+                          std::equal(Pasted.begin(), Pasted.end(), P->Selection.begin());
+    if (!Selected) P->DeselectAll();
     // What the paste made goes whole, also what it put on a frozen layer: a frozen layer refuses a
     // paste, but a group's copy brings its members to their layers, and a deletion passes over frozen
-    // layers. The layers holding the step's objects are thawed for the step, no other.
+    // layers. The layers holding the step's objects are thawed for the step, no other (with no layer
+    // frozen, the objects are not walked).
+    bool AnyFrozen = false;
+    for (TLayer* L : P->Layers) AnyFrozen = AnyFrozen || L->Frozen();
+    for (TLayer* L : {P->GroupLayer, P->ConnectorLayer}) AnyFrozen = AnyFrozen || (L && L->Frozen());
     std::vector<TLayer*> Thawed;
     std::vector<TGraphObject*> Walk;
-    if (TakesFrozen) Walk.assign(Pasted.begin(), Pasted.end());
+    if (TakesFrozen && AnyFrozen) Walk.assign(Pasted.begin(), Pasted.end());
     for (size_t I = 0; I < Walk.size(); ++I) {
         TGraphObject* O = Walk[I];
         if (O->ObjClass == okGroup)
@@ -497,10 +506,12 @@ void TUndoPaste::Execute(bool, TVectPicture* P) {
             for (TLayer* L : Layers) L->SetFrozen(true);
         }
     } Refreeze{Thawed};
-    const bool Many = Pasted.size() > 1;
-    if (Many) P->BeginMulSelect();
-    for (TGraphObject* O : Pasted) O->MarkSelected();
-    if (Many) P->EndMulSelect();
+    if (!Selected) {
+        const bool Many = Pasted.size() > 1;
+        if (Many) P->BeginMulSelect();
+        for (TGraphObject* O : Pasted) O->MarkSelected();
+        if (Many) P->EndMulSelect();
+    }
     P->DeleteSelection();
 }
 

@@ -553,6 +553,73 @@ TEST(BulkEdit, ObjectsFreedTogetherLeaveNoConnectorOrStepHoldingThem) {
     }
 }
 
+// A paste undone in a drawing without a redo list frees its copies for good: the drawing comes back to
+// its bytes and its lists' order whatever was selected when the paste was undone (the paste itself in
+// its order, the paste and a kept object, part of the paste, nothing), and with the copies of a group
+// and of two layers (one of them frozen after the paste, which the undo passes over as the paste's).
+TEST(BulkEdit, APasteUndoneWithoutARedoListGivesTheDrawingBack) {
+    enum TSelect { AsPasted, WithAKeptOne, HalfOfIt, Nothing, Reversed };
+    struct TCase {
+        const char* Name;
+        TSelect Select;
+        bool Group, Frozen;
+    };
+    const TCase Cases[] = {
+        {"as pasted", AsPasted, false, false},         {"as pasted, frozen layer", AsPasted, false, true},
+        {"as pasted, with a group", AsPasted, true, false}, {"with a kept object", WithAKeptOne, false, false},
+        {"half of it", HalfOfIt, false, false},        {"nothing", Nothing, false, false},
+        {"in reverse order", Reversed, false, false},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TGroupsOn On;
+        TPictureFixture F;
+        TVectPicture& P = *F.Picture;
+        for (Integer I = 0; I < 300; ++I) F.Base->AddObject(new TLineObject(I % 30 * 10, I / 30 * 10, I % 30 * 10 + 5, I / 30 * 10));
+        for (Integer I = 0; I < 40; ++I) F.A->AddObject(new TLineObject(I * 10, 200, I * 10 + 5, 205));
+        if (C.Group) {
+            std::vector<TGraphObject*> M{F.A->Objects->Obj(0), F.A->Objects->Obj(1)};
+            P.GroupLayer->AddObject(new TGroupObject(M));
+        }
+        P.EnableUndo(true, false);
+        const QByteArray Before = Stored(P);
+        std::vector<std::vector<TGraphObject*>> Lists;
+        for (TLayer* L : {F.Base, F.A, P.GroupLayer}) Lists.push_back(Order(L));
+        P.DeselectAll();
+        for (TLayer* L : {F.Base, F.A, P.GroupLayer})
+            for (Integer I = 0; I < L->Objects->Count(); ++I)
+                if (!L->Objects->Obj(I)->OwnerGroup) P.SelectObject(L->Objects->Obj(I), false);
+        ASSERT_TRUE(P.CopySelection());
+        P.PasteAt(500, 500);
+        const std::vector<TGraphObject*> Pasted(P.Selection);
+        ASSERT_GE(Pasted.size(), 340u);
+        if (C.Frozen) F.A->SetFrozen(true);
+        switch (C.Select) {
+        case AsPasted: break;
+        case WithAKeptOne: P.SelectObject(F.Base->Objects->Obj(7), false); break;
+        case HalfOfIt:
+            for (size_t I = 0; I < Pasted.size(); I += 2) P.Deselect(Pasted[I]);
+            break;
+        case Nothing: P.DeselectAll(); break;
+        case Reversed:
+            P.DeselectAll();
+            for (auto It = Pasted.rbegin(); It != Pasted.rend(); ++It) P.SelectObject(*It, false);
+            break;
+        }
+        P.UndoList->Undo();
+        if (C.Frozen) {
+            EXPECT_TRUE(F.A->Frozen());
+            F.A->SetFrozen(false);
+        }
+        EXPECT_TRUE(SameBytes(Stored(P), Before));
+        std::vector<std::vector<TGraphObject*>> Now;
+        for (TLayer* L : {F.Base, F.A, P.GroupLayer}) Now.push_back(Order(L));
+        EXPECT_EQ(Now, Lists);
+        for (TGraphObject* O : P.Selection) EXPECT_NE(O->Layer, nullptr);
+        EXPECT_FALSE(P.CanUndo());
+    }
+}
+
 }  // namespace
 
 // The places an undone deletion puts its objects back at: the rule is "object i takes the

@@ -6,9 +6,10 @@
 // read in the current layout is written again, read back and written once more: the bytes must agree.
 // The holders' pictures are also painted, in a colour mode. An edited drawing is painted, hit-tested,
 // exported to a metafile, moved (hosts with their marks and labels, selected before or after them, and
-// those alone), its objects' handles dragged, mirrored, scaled (both ways by ten as the block editor does, refused past the records'
-// range) and offset, and its objects deleted, grouped and pasted with undo on: undoing each gives the
-// drawing's bytes back, redoing gives the edited ones. A box (code 9700) and a
+// those alone, by the keyboard and by the mouse), its objects' handles dragged, mirrored, scaled (both ways by ten as the block editor does, refused past the records'
+// range) and offset, and its objects deleted, grouped, copied and pasted with undo on: undoing each gives the
+// drawing's bytes back, redoing gives the edited ones (a paste undone with no redo list too); last a
+// user layer is deleted as the layer table does, with steps naming its objects (they go with it). A box (code 9700) and a
 // group (9702, its record adds the member numbers) are registered so that drawings carry objects and
 // groups to resolve, and the block objects, whose blocks no catalogue gives here.
 #include "FuzzSupport.h"
@@ -19,6 +20,7 @@
 #include "drawing/GraphClipBoard.h"
 #include "drawing/GraphObject.h"
 #include "drawing/GroupObject.h"
+#include "drawing/LabelObjects.h"
 #include "drawing/Layer.h"
 #include "drawing/LineObjects.h"
 #include "drawing/MetafileExport.h"
@@ -335,8 +337,43 @@ void KeyboardMove(TVectPicture& P, Integer DX, Integer DY) {
     P.EndMove();
 }
 
+// Moves the selection as the mouse does: the step recorded before the move starts (a lone label's own
+// step), the way taken in two drags, the step going back by what the objects moved (none: no step).
+void MouseMove(TVectPicture& P, Integer DX, Integer DY) {
+    if (!P.CanMove() || P.Selection.empty() || !P.CanAddUndo()) return;
+    TGraphObject* First = P.Selection.front();
+    TUndoItem* Step = nullptr;
+    TUndoMove* Move = nullptr;
+    TUndoMoveLabel* Label = nullptr;
+    if (P.Selection.size() == 1 && dynamic_cast<TLabelObject*>(First))
+        Step = Label = new TUndoMoveLabel(First);
+    else
+        Step = Move = new TUndoMove(Integer(P.Selection.size()));
+    P.UndoList->Add(Step);
+    P.BeginMove();
+    TPoint At{First->X, First->Y};
+    for (TPoint Way : {TPoint{DX / 2, DY / 2}, TPoint{DX - DX / 2, DY - DY / 2}}) {
+        P.ClampMoveDelta(Way.X, Way.Y);
+        At = TPoint{WorldSum(At.X, Way.X), WorldSum(At.Y, Way.Y)};
+        for (TGraphObject* O : P.MovingObjects) O->OffsetBy(At.X, At.Y, Way.X, Way.Y);
+    }
+    const TPoint Back{-P.MoveDone.X, -P.MoveDone.Y};
+    if (Back.X == 0 && Back.Y == 0 && P.UndoList->Last() == Step) {
+        P.UndoList->AtFree(P.UndoList->Count() - 1);
+    } else if (Move) {
+        Move->DX = Back.X;
+        Move->DY = Back.Y;
+        Move->AddSelection(&P);
+    } else {
+        Label->DX = Back.X;
+        Label->DY = Back.Y;
+    }
+    P.EndMove();
+}
+
 // Hosts moved with what hangs on them (alone, with their dependents before or after them), and the
-// dependents alone: each move undone and redone to its bytes.
+// dependents alone, by the keyboard and by the mouse (the first few dependents also each alone): each
+// move undone and redone to its bytes.
 void MoveHostsAndDependents(TVectPicture& P) {
     std::vector<TGraphObject*> Hosts, Hosted;
     for (TLayer* L : P.Layers)
@@ -351,11 +388,64 @@ void MoveHostsAndDependents(TVectPicture& P) {
     After.insert(After.end(), Hosted.begin(), Hosted.end());
     for (const std::vector<TGraphObject*>* Sel : {&Hosts, &Before, &After, &Hosted}) {
         if (Sel->empty()) continue;
+        for (bool Mouse : {false, true}) {
+            const QByteArray Start = Stored(P);
+            SelectThese(P, *Sel);
+            if (Mouse) MouseMove(P, -9, 13);
+            else KeyboardMove(P, 11, 4);
+            CheckStep(P, Start);
+        }
+    }
+    for (size_t I = 0; I < Hosted.size() && I < 4; ++I) {
         const QByteArray Start = Stored(P);
-        SelectThese(P, *Sel);
-        KeyboardMove(P, 11, 4);
+        SelectThese(P, {Hosted[I]});
+        MouseMove(P, 6, 5);
         CheckStep(P, Start);
     }
+}
+
+// Everything copied and pasted beside itself, the paste undone and redone to the bytes; then, with no
+// redo list, pasted and undone (the copies freed for good) with the paste still selected and with the
+// selection changed after it.
+void PasteAndTakeBack(TVectPicture& P) {
+    const QByteArray Start = Stored(P);
+    SelectAll(P);
+    if (!P.CopySelection()) return;
+    const TUpdateRegion& At = GraphClipBoard()->Bounds;
+    const Integer X = WorldSum(At.Left, 25), Y = WorldSum(At.Bottom, 25);
+    P.PasteAt(X, Y);
+    CheckStep(P, Start);
+    P.EnableUndo(true, false);
+    for (bool Reselect : {false, true}) {
+        P.ClearUndo();
+        P.PasteAt(X, Y);
+        if (Reselect) SelectAll(P);
+        if (!P.CanUndo()) continue;
+        P.UndoList->Undo();
+        FUZZ_CHECK(Stored(P) == Start);
+        CheckHits(P);
+    }
+    P.EnableUndo(true, true);
+}
+
+// A user layer deleted as the layer table does (freed while in its drawing, its objects selected) while
+// steps on both lists name them: the steps go with it; the drawing is hit-tested, written and read again.
+void DeleteALayer(TVectPicture& P) {
+    if (P.Layers.size() < 2) return;
+    TLayer* Doomed = nullptr;
+    for (TLayer* L : P.Layers)
+        if (L->CanRemove() && L->Objects->Count() > 0) Doomed = L;
+    if (!Doomed) return;
+    SelectAll(P);
+    KeyboardMove(P, 5, 5);
+    SelectAll(P);
+    P.DeleteSelection();
+    if (P.CanUndo()) P.UndoList->Undo();
+    SelectAll(P);
+    FreeObject(Doomed);
+    FUZZ_CHECK(!P.CanUndo() && !P.CanRedo());
+    CheckHits(P);
+    Rewritten(Stored(P));
 }
 
 // The handles of Obj selected alone (the selection layer's selectors).
@@ -478,6 +568,7 @@ void EditedPicture(const QByteArray& Data, bool Legacy) {
     SelectAll(*P);
     P->MirrorRight(0);
     CheckStep(*P, Start);
+    PasteAndTakeBack(*P);
     // Whole-drawing transforms, then the drawing written and read again.
     P->MirrorObjectsX(Ext.Left);
     P->MirrorObjectsY(Ext.Bottom);
@@ -506,6 +597,7 @@ void EditedPicture(const QByteArray& Data, bool Legacy) {
         P->ClearRedo();
     }
     Rewritten(Stored(*P));
+    DeleteALayer(*P);
 }
 }  // namespace
 
