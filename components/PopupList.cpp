@@ -1,5 +1,6 @@
 #include "components/PopupList.h"
 
+#include "components/Edits.h"
 #include "components/GeneratedLookUps.h"
 #include "components/LookUpControls.h"
 #include "objects/tools/ColorHelpers.h"
@@ -66,8 +67,12 @@ LRESULT MouseHook(int Code, WPARAM W, LPARAM L) {
                 SendMessage(GActive->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, PointToLParam(P));
                 return 1;
             }
-            // A press elsewhere closes the list and goes on to the window clicked.
+            // A press on what pulled the list down closes it, as a press on a combo box's button closes
+            // its list; a press elsewhere closes the list and goes on to the window clicked.
+            const bool Left = Msg == WM_LBUTTONDOWN || Msg == WM_NCLBUTTONDOWN || Msg == WM_LBUTTONDBLCLK || Msg == WM_NCLBUTTONDBLCLK;
+            const TRect Puller = Left ? GActive->PullerRect() : TRect();
             GActive->Close();
+            if (!IsRectEmpty(Puller) && PtInRect(Puller, MH->pt)) return 1;
         }
     }
     return CallNextHookEx(GMouseHook, Code, W, L);
@@ -332,6 +337,19 @@ void TCustomLookUpList::Popup(TComponent* PlaceOwner, const TRect& PullRect) {
     SetWindowPos(Handle(), HWND_TOPMOST, P.X, P.Y, Size.cx, Size.cy, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     FVisible = true;
     GActive = this;
+}
+
+TRect TCustomLookUpList::PullerRect() {
+    auto* C = dynamic_cast<TControl*>(FPlaceOwner);
+    if (C && !dynamic_cast<TCustomForm*>(C)) {
+        if (auto* E = dynamic_cast<TCustomQVEdit*>(C); E && E->HasButton()) {
+            TRect B = E->ButtonRect();
+            const TPoint P = E->ClientToScreen(TPoint(B.Left, B.Top));
+            return TRect(P.X, P.Y, P.X + B.Width(), P.Y + B.Height());
+        }
+        return PullDownOwnerRect(C);
+    }
+    return FPullRect;
 }
 
 void TCustomLookUpList::FreeSoon() {

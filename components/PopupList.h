@@ -76,6 +76,10 @@ public:
     // Ends the popup: hidden at once, freed once no callback of the list runs.
     void Close();
     bool Closing() const { return FClosing; }
+    // The screen rectangle of what pulled the list down: an edit's button, else the control or the
+    // rectangle it dropped from (empty: none). A press there closes the list and goes no further, so
+    // that it does not pull the list down again.
+    TRect PullerRect();
     // The cell of item Index in client coordinates.
     TRect CellRect(Integer Index);
 

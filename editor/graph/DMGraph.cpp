@@ -415,9 +415,11 @@ void TDM_Graph::PF_DefaultAutoConnectDistChange(TObject*) {
     if (TGlobalDrawConfig* G = GlobalDrawConfig()) G->AutoConnectDist = G->ConnSupport ? G->DefaultAutoConnectDist : 0;
 }
 
+// A field's pull-down handler is called with the control that pulled down (an edit, a cell editor) as
+// Sender, never with the field: the field comes from its record.
 void TDM_Graph::PF_DefMonoColorPullDown(TObject* Sender, TSetTextEvent OnSetText, const String&, Integer, Integer,
                                         Integer, Integer) {
-    auto* F = dynamic_cast<TCustomQVField*>(Sender);
+    TCustomQVField* F = FieldOf(R_GlobalDrawConfig, "PF_DefMonoColor");
     if (!ColorDialog || !F) return;
     const Integer V = F->GetAsInteger();
     ColorDialog->SetColor(TColor(V == EmptyInt ? 0 : V));

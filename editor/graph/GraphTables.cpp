@@ -542,7 +542,8 @@ void TDM_Graph::PF_OptionsCheckText(TObject*, bool ShowErrMsg, bool, const Strin
 
 void TDM_Graph::PF_OptionsPullDown(TObject* Sender, TSetTextEvent OnSetText, const String&, Integer, Integer, Integer,
                                    Integer) {
-    auto* F = dynamic_cast<TCustomQVField*>(Sender);
+    // Sender is the cell editor's control; the field is the record's, linked to the row pulled down.
+    TCustomQVField* F = R_RefPoint ? R_RefPoint->FindField(QStringLiteral("PF_Options")) : nullptr;
     if (!F || !RefPointsOptionsDialog()) return;
     Integer V = F->ReadLinkedValue(QStringLiteral("Options"), Integer(0), [](const TValue& X) { return X.AsInteger(); });
     if (RefPointsOptionsDialog()(V) && OnSetText) OnSetText(Sender, OptionsText(V));

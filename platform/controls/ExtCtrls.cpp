@@ -770,13 +770,25 @@ void TScrollingWinControl::ScrollBy(Integer DX, Integer DY) {
 
 void TScrollingWinControl::ScrollInView(TControl* AControl) {
     if (!AControl || !ContainsControl(AControl)) return;
-    TRect R = AControl->BoundsRect();
-    for (TControl* P = AControl->Parent(); P && P != this; P = P->Parent()) OffsetRect(&R, P->Left(), P->Top());
+    // The control in this client area's coordinates, through the screen: a parent between them with a
+    // border has its client area inside its bounds.
+    const TPoint At = ScreenToClient(AControl->Parent()->ClientToScreen(TPoint(AControl->Left(), AControl->Top())));
+    const TRect R(At.X, At.Y, At.X + AControl->Width(), At.Y + AControl->Height());
+    // What shows of the client area: the part the parents' client areas leave of it (a pane lower than
+    // the page it stands on shows only its top).
     const TRect C = ClientRect();
-    if (R.Left < 0) FHorz->SetPosition(FHorz->FPosition + R.Left);
-    else if (R.Right > C.Width()) FHorz->SetPosition(FHorz->FPosition + std::min(R.Right - C.Width(), R.Left));
-    if (R.Top < 0) FVert->SetPosition(FVert->FPosition + R.Top);
-    else if (R.Bottom > C.Height()) FVert->SetPosition(FVert->FPosition + std::min(R.Bottom - C.Height(), R.Top));
+    TRect V = C;
+    for (TWinControl* P = Parent(); P; P = P->Parent()) {
+        const TRect PC = P->ClientRect();
+        const TPoint O = ScreenToClient(P->ClientToScreen(TPoint(0, 0)));
+        V = TRect(std::max(V.Left, O.X), std::max(V.Top, O.Y), std::min(V.Right, O.X + PC.Width()), std::min(V.Bottom, O.Y + PC.Height()));
+    }
+    if (V.Right <= V.Left || V.Bottom <= V.Top) V = C;
+    // By what the control lies beyond it; one larger than it shows from its left or top edge.
+    if (R.Left < V.Left) FHorz->SetPosition(FHorz->FPosition + R.Left - V.Left);
+    else if (R.Right > V.Right) FHorz->SetPosition(FHorz->FPosition + std::min(R.Right - V.Right, R.Left - V.Left));
+    if (R.Top < V.Top) FVert->SetPosition(FVert->FPosition + R.Top - V.Top);
+    else if (R.Bottom > V.Bottom) FVert->SetPosition(FVert->FPosition + std::min(R.Bottom - V.Bottom, R.Top - V.Top));
 }
 
 void TScrollingWinControl::WMHScroll(TMessage& M) {

@@ -580,6 +580,57 @@ TEST_F(BoundDialog, PullDownsAndListsChooseByMouseAndKeysAndWaitForTheCommit) {
     EXPECT_EQ(Item.Symbol, "ZAS");
 }
 
+// A press on the button that pulled a list down closes the list, as a press on a combo box's button closes
+// its list: the list neither opens again nor does the press click the button; the next press pulls it
+// down again. A press on the edit's text closes the list and goes on to the edit.
+TEST_F(BoundDialog, APressOnThePullersButtonClosesItsList) {
+    const TRect B = F->E_Style->ButtonRect();
+    const TPoint EditButton = F->E_Style->ClientToScreen(TPoint(B.Left + B.Width() / 2, F->E_Style->ClientHeight() / 2));
+    const TPoint SpeedButton = F->PB_Symbol->ClientToScreen(TPoint(5, 5));
+    int Clicks = 0;
+    F->PB_Symbol->OnClick = [&](TObject*) { ++Clicks; };
+    struct TCase {
+        const char* Name;
+        TPoint At;
+        bool Held;  // pulls down when held
+    } const Cases[] = {{"the edit's button", EditButton, false}, {"the pull-down button", SpeedButton, true}};
+    const auto Open = [&](const TCase& C) {
+        AdvanceClock(1000);
+        InputMouseMove(C.At);
+        if (C.Held) {
+            TCustomLookUpList* P = HoldForPullDown(C.At);
+            InputMouseButton(TTestButton::Left, false, C.At);
+            Pump();
+            return P;
+        }
+        ClickAt(C.At);
+        return ActivePopupList();
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        ASSERT_NE(Open(C), nullptr);
+        const int Before = Clicks;
+        AdvanceClock(1000);
+        ClickAt(C.At);
+        EXPECT_EQ(ActivePopupList(), nullptr);
+        // Nothing pulls down later either (a hold started by the press would).
+        AdvanceClock(1000);
+        Pump();
+        EXPECT_EQ(ActivePopupList(), nullptr);
+        EXPECT_EQ(Clicks, Before);
+        // The next press pulls down again.
+        EXPECT_NE(Open(C), nullptr);
+        Key(VK_ESCAPE);
+        EXPECT_EQ(ActivePopupList(), nullptr);
+    }
+    // A press on the edit's text beside its button closes the list and goes on to the edit.
+    ClickAt(EditButton);
+    ASSERT_NE(ActivePopupList(), nullptr);
+    ClickAt(F->E_Style->ClientToScreen(TPoint(3, F->E_Style->ClientHeight() / 2)));
+    EXPECT_EQ(ActivePopupList(), nullptr);
+    EXPECT_EQ(F->ActiveControl(), F->E_Style);
+}
+
 // A text that is no item of the lookup shows the error look on leaving and blocks the commit.
 TEST_F(BoundDialog, LookUpEditRefusesATextOutsideItsList) {
     Retype(F->E_Style, "Nic");

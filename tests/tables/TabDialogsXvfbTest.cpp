@@ -149,10 +149,11 @@ struct TDriver {
 
 // The item table demo over the sample folder on a 1024 x 768 display; Mode is its ARD_ITEMS_MODE.
 TXvfbRun RunItemsDemo(const QString& Sample, const std::function<void(const TXvfbSession&)>& Script,
-                      const QString& Mode = QString()) {
+                      const QString& Mode = QString(), const QList<QPair<QString, QString>>& Env = {}) {
     return RunOnXvfb(BuiltProgram(ArdPath::TablesItemsDemo),
                      {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")},
-                     {{QStringLiteral("ARD_SAMPLE_DIR"), Sample}, {QStringLiteral("ARD_ITEMS_MODE"), Mode}}, Script);
+                     QList<QPair<QString, QString>>{{QStringLiteral("ARD_SAMPLE_DIR"), Sample}, {QStringLiteral("ARD_ITEMS_MODE"), Mode}} + Env,
+                     Script);
 }
 
 // A rectangle "l t r b" after Word on the last line that starts with it; empty when none.
@@ -349,6 +350,47 @@ TEST(TabDialogsXvfb, FindReplaceAndSortDialogsOverTheProducersItemTable) {
                              QStringLiteral("Miedźpol Rury Miedziane"), QStringLiteral("Rurex Systemy Instalacyjne"),
                              QStringLiteral("Termax S.A."), QStringLiteral("Valtec Armatura Sp. z o.o.")};
     EXPECT_EQ(Names, ByName) << Sorted.toStdString();
+}
+
+// A dialog closed and opened again at once (Escape and Ctrl+F in one go, quicker than the demo's watch
+// looks) is reported as shown again: the watch forgets a dialog as it is hidden or freed. The new find
+// dialog takes the freed one's place in memory, as the optimised build's allocator gives it back at once
+// (the sanitizer's quarantine, which would keep the address from coming back, is off for the demo); a
+// watch that went by the form's address never reported it, and a test waiting for it waited in vain.
+TEST(TabDialogsXvfb, ADialogClosedAndOpenedAgainAtOnceIsReportedShownAgain) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
+    QTemporaryDir Dir;
+    const QString Sample = MakeSampleCatalogs(Dir);
+    ASSERT_FALSE(Sample.isEmpty());
+    QString Failed;
+    int Reopened = 0;
+    const TXvfbRun Run = RunItemsDemo(Sample, [&](const TXvfbSession& S) {
+        const TDriver D{S};
+        if (!D.FocusWindow()) return void(Failed = QStringLiteral("no window"));
+        QByteArray R;
+        D.Click(Point(*S.Output, "CELL 0 0"));
+        if (!D.Until(R, [](const QByteArray& Q) { return LastNumbers(Q, "CURRENT") == QList<int>{0, 0}; }))
+            return void(Failed = QStringLiteral("no current cell"));
+        for (int I = 0; I < 3; ++I) {
+            D.Key({QStringLiteral("ctrl+f")});
+            if (!S.WaitFor("SHOWN F_Search", 15000)) return void(Failed = QStringLiteral("Ctrl+F opened no find dialog"));
+            if (!D.UntilFocus(QStringLiteral("CB_OldStringS"))) return void(Failed = QStringLiteral("no find combo"));
+            // Closed and opened again before the watch looks again.
+            D.Tool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0"), QStringLiteral("Escape"),
+                    QStringLiteral("ctrl+f")});
+            if (!S.WaitFor("SHOWN F_Search", 15000)) return void(Failed = QStringLiteral("the find dialog opened again unreported"));
+            ++Reopened;
+            if (!D.UntilFocus(QStringLiteral("CB_OldStringS"))) return void(Failed = QStringLiteral("no find combo again"));
+            D.Key({QStringLiteral("Escape")});
+            if (!D.Until(R, [](const QByteArray& Q) { return ActiveForm(Q) != QStringLiteral("F_Search"); }))
+                return void(Failed = QStringLiteral("the find dialog stayed"));
+        }
+    }, QString(), {{QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:quarantine_size_mb=0")}});
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    EXPECT_TRUE(Failed.isEmpty()) << Failed.toStdString() << Run.Output.toStdString();
+    EXPECT_EQ(Reopened, 3);
 }
 
 // Real keys in the cell editor: Shift+Alt+Backspace (nobody's shortcut) deletes nothing, and undo
@@ -575,16 +617,18 @@ TEST(TabDialogsXvfb, ReplaceDialogTakesSymbolsFromTheFieldsCatalogueByRealInput)
         if (!D.UntilFocus(QStringLiteral("CB_NewStrings"))) return void(Failed = QStringLiteral("no replacement combo"));
         D.Key({QStringLiteral("ctrl+a")});
         D.Type(QStringLiteral("MIEDZPOL"));
-        D.Until(Chosen, [](const QByteArray& Q) { return LastNamed(Q, "FOCUS").second == QStringLiteral("MIEDZPOL"); });
+        if (!D.Until(Chosen, [](const QByteArray& Q) { return LastNamed(Q, "FOCUS").second == QStringLiteral("MIEDZPOL"); }))
+            return void(Failed = QStringLiteral("the symbol typed did not reach the replacement combo"));
         D.Key({QStringLiteral("F1")});
         if (!S.WaitFor("SHOWN F_Cat", 15000)) return void(Failed = QStringLiteral("F1 opened no catalogue"));
         if (!D.UntilFocus(QStringLiteral("LB_Items"))) return void(Failed = QStringLiteral("no catalogue list"));
         D.Key({QStringLiteral("Down")});
         D.Key({QStringLiteral("Return")});
-        D.Until(Chosen, [](const QByteArray& Q) {
-            return ActiveForm(Q) == QStringLiteral("F_SearchReplace") && FocusName(Q) == QStringLiteral("CB_NewStrings") &&
-                   LastNamed(Q, "FOCUS").second != QStringLiteral("MIEDZPOL");
-        });
+        if (!D.Until(Chosen, [](const QByteArray& Q) {
+                return ActiveForm(Q) == QStringLiteral("F_SearchReplace") && FocusName(Q) == QStringLiteral("CB_NewStrings") &&
+                       LastNamed(Q, "FOCUS").second != QStringLiteral("MIEDZPOL");
+            }))
+            return void(Failed = QStringLiteral("the choice did not come back to the replacement combo"));
         // F1 there again, twice: each opens the selection with "Wybierz" (the second one opened the
         // catalogue only to be viewed); the second time it is clicked (the next symbol), the third time
         // the catalogue is cancelled.
@@ -602,9 +646,10 @@ TEST(TabDialogsXvfb, ReplaceDialogTakesSymbolsFromTheFieldsCatalogueByRealInput)
                 // Escape: the click on "Anuluj" below would find the pointer there already, unmoved.
                 D.Key({QStringLiteral("Escape")});
             }
-            D.Until(I == 0 ? Again : Chosen, [](const QByteArray& Q) {
-                return ActiveForm(Q) == QStringLiteral("F_SearchReplace") && FocusName(Q) == QStringLiteral("CB_NewStrings");
-            });
+            if (!D.Until(I == 0 ? Again : Chosen, [](const QByteArray& Q) {
+                    return ActiveForm(Q) == QStringLiteral("F_SearchReplace") && FocusName(Q) == QStringLiteral("CB_NewStrings");
+                }))
+                return void(Failed = QStringLiteral("the replace dialog did not come back with its replacement combo"));
         }
         // F1 in the search combo, the catalogue cancelled: the text stays.
         if (!D.UntilXFocus(Dialog)) return void(Failed = QStringLiteral("the display's focus did not come back"));

@@ -346,6 +346,18 @@ TEST(GraphTables, OptionLettersBothWays) {
     EXPECT_TRUE(Boxes.Last().Text.contains(QStringLiteral("Nieprawidłowa opcja 'Q'"))) << Boxes.Last().Text.toStdString();
     EXPECT_TRUE(T->ChangeCell(0, ViewColOf(T, "PF_Options"), QStringLiteral("Y;N"), QStringLiteral("Y;N")));
     EXPECT_EQ(P->Options, 2 | 128);
+
+    // The cell's pull-down, as its button pulls it down (the handler is given the cell editor's control,
+    // no field): the options dialog opens on the row's options.
+    std::vector<Integer> Offered;
+    auto Saved = RefPointsOptionsDialog();
+    RefPointsOptionsDialog() = [&](Integer& Options) {
+        Offered.push_back(Options);
+        return false;
+    };
+    T->DoCellPullDown(nullptr, 0, DataColOf(T, "PF_Options"), 0, 0, 100, 20, QStringLiteral("Y;N"));
+    RefPointsOptionsDialog() = Saved;
+    EXPECT_EQ(Offered, std::vector<Integer>{2 | 128});
 }
 
 TEST(GraphTables, LayerNamesAreCheckedAgainstTheList) {

@@ -249,6 +249,64 @@ TEST_F(ExtTest, ScrollBoxScrollsItsContents) {
     EXPECT_EQ(V->Position(), 0);
 }
 
+// A control brought into view is scrolled by exactly what it lies beyond the part of the box that shows:
+// its edge then meets that part's edge. The part is the box's client area, without its bars, as far as
+// the box's parents show it (a box lower than the panel it stands on shows only its top); a control
+// inside a bordered panel is measured inside the border.
+TEST_F(ExtTest, ScrollInViewScrollsByWhatTheControlLiesBeyond) {
+    struct TCase {
+        const char* Name;
+        bool TallerThanHolder;  // the box reaches 150 px below its holder's client area
+        bool InBorderedPanel;   // the control stands in a panel with a client edge
+        TRect Far;              // the control's bounds in its parent
+    } const Cases[] = {
+        {"below the box", false, false, TRect(10, 400, 60, 430)},
+        {"under the vertical bar", false, false, TRect(150, 20, 190, 40)},
+        {"in a bordered panel below the box", false, true, TRect(10, 60, 60, 90)},
+        {"below the part of the box its holder shows", true, false, TRect(10, 200, 60, 230)},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        auto* Holder = Add<TPanel>(10, 10, 220, 150);
+        Holder->SetBevelOuter(bvNone);
+        auto* Box = Add<TScrollBox>(0, 0, 200, C.TallerThanHolder ? 300 : 150, Holder);
+        // Contents beyond the box both ways: both bars show.
+        Add<TPanel>(0, 500, 260, 10, Box);
+        TWinControl* In = Box;
+        if (C.InBorderedPanel) {
+            auto* Bordered = Add<TPanel>(0, 200, 180, 100, Box);
+            Bordered->SetBorderStyle(bsSingle);
+            In = Bordered;
+        }
+        auto* Far = Add<TPanel>(C.Far.Left, C.Far.Top, C.Far.Width(), C.Far.Height(), In);
+        ShowForm();
+        ASSERT_TRUE(Box->VertScrollBar()->IsScrollBarVisible());
+        const auto ScreenOf = [](TControl* X) {
+            const TPoint P = X->Parent()->ClientToScreen(TPoint(X->Left(), X->Top()));
+            return TRect(P.X, P.Y, P.X + X->Width(), P.Y + X->Height());
+        };
+        const auto ClientOnScreen = [](TWinControl* X) {
+            const TPoint P = X->ClientToScreen(TPoint(0, 0));
+            return TRect(P.X, P.Y, P.X + X->ClientWidth(), P.Y + X->ClientHeight());
+        };
+        const TRect Before = ScreenOf(Far);
+        TRect Shows = ClientOnScreen(Box);
+        const TRect H = ClientOnScreen(Holder);
+        Shows = TRect(std::max(Shows.Left, H.Left), std::max(Shows.Top, H.Top), std::min(Shows.Right, H.Right),
+                      std::min(Shows.Bottom, H.Bottom));
+        const int Down = std::max(0, Before.Bottom - Shows.Bottom), Right = std::max(0, Before.Right - Shows.Right);
+        ASSERT_GT(Down + Right, 0) << "the control shows already";
+        Box->ScrollInView(Far);
+        const TRect After = ScreenOf(Far);
+        EXPECT_EQ(Box->VertScrollBar()->Position(), Down);
+        EXPECT_EQ(Box->HorzScrollBar()->Position(), Right);
+        EXPECT_EQ(After.Bottom, Down ? Shows.Bottom : Before.Bottom);
+        EXPECT_EQ(After.Right, Right ? Shows.Right : Before.Right);
+        FreeObject(Holder);
+        Pump();
+    }
+}
+
 TEST_F(ExtTest, AFormReadPlacesAlignedPanelsAndSizesLabelsOnceLoaded) {
     Form->Font()->SetHeight(-20);
     ReadComponentFromText(QStringLiteral("object F: TForm\n"

@@ -91,9 +91,8 @@ void PrintControls(TWinControl* Parent) {
     }
 }
 
-// The dialog last printed; forgotten when the table's form is active again, or when a command opens a
-// dialog (a dialog kept and shown again is the same form, and the watch may never have seen the table's
-// form in between on a loaded machine).
+// The dialog last printed; forgotten when it is hidden or freed, when the table's form is active again, or
+// when a command opens a dialog.
 TCustomForm* Seen = nullptr;
 
 void WatchDialogs() {
@@ -245,6 +244,11 @@ int main(int argc, char** argv) {
     Print("TABLE " + QByteArray::number(R.Left) + ' ' + QByteArray::number(R.Top) + ' ' + QByteArray::number(R.Right) +
           ' ' + QByteArray::number(R.Bottom));
 
+    // A dialog hidden or freed is forgotten, so that the one shown next is reported even where it is the
+    // same form again or a new one at the same address, and the table's form was never seen between.
+    SetFormShowHook([](TObject* F, TFormShowPhase Phase) {
+        if (Phase != TFormShowPhase::Shown && F == Seen) Seen = nullptr;
+    });
     QTimer Watch;
     QObject::connect(&Watch, &QTimer::timeout, [] { WatchDialogs(); });
     Watch.start(100);

@@ -56,6 +56,7 @@
 #include "platform/controls/ExtCtrls.h"
 #include "platform/system/Registry.h"
 #include "platform/windows/Display.h"
+#include "platform/windows/TestServices.h"
 #include "tables/TabEdit.h"
 #include "tables/TabView.h"
 #include "tests/DemoRun.h"
@@ -397,8 +398,13 @@ int main(int argc, char** argv) {
         if (Rows != LastRows) Print(LastRows = Rows);
     });
     // A modal form that comes up (the text editor of a double click): its timer ticks in the modal loop.
+    // The form last reported is forgotten as it is hidden or freed, so that a form shown again (or a new
+    // one at the freed one's address) is reported although no tick saw it gone.
+    static TCustomForm* Last = nullptr;
+    SetFormShowHook([](TObject* F, TFormShowPhase Phase) {
+        if (Phase != TFormShowPhase::Shown && F == Last) Last = nullptr;
+    });
     SetTimer(nullptr, 0, 100, [Form](HWND, UINT, UINT_PTR, DWORD) {
-        static TCustomForm* Last = nullptr;
         static int LastZoom = -1;
         TCustomForm* Shown = nullptr;
         for (int I = 0; I < Screen->FormCount(); ++I)
