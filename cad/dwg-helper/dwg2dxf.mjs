@@ -158,7 +158,7 @@ async function viaLibreDwg(bytes) {
     // The whole conversion of the drawing (a tenth of a second and more) only when a block the drawing
     // has came out of the DXF without entities: whether it has any is the converted drawing's to say.
     const blocksWritten = writtenBlocks(tags, decode);
-    if (blocks.some((name) => !blocksWritten.get(name))) checkBlocks(blocksWritten, lib.convert(data), references);
+    if (blocks.some((name) => !blocksWritten.get(name))) checkBlocks(blocksWritten, convertedBlocks(lib, data), references);
     fixLayerStates(tags, offByHandle, offByName, decode);
     fixDimensions(tags, flags);
     return tags.bytes();
@@ -295,6 +295,31 @@ function checkBlocks(written, db, references) {
     if ((record.entities?.length ?? 0) > 0 && !written.get(name)) lost.push(record.name);
   }
   if (lost.length) throw new Error(`libredwg-web's DXF left out the blocks ${lost.join(', ')}`);
+}
+
+// The block records as libredwg-web's convert() gives them, for checkBlocks. convert() fails on some
+// entities its own reading gives, which its DXF writer takes (a multiline whose vertices have no lines:
+// it maps their missing line lists); the drawing is no less read. Each block record's entities are then
+// counted along its chain (checkChains found none running in a ring).
+function convertedBlocks(lib, data) {
+  try {
+    return lib.convert(data);
+  } catch {
+    const entries = [];
+    const n = lib.dwg_get_num_objects(data);
+    for (let i = 0; i < n; ++i) {
+      const obj = lib.dwg_get_object(data, i);
+      if (!obj || lib.dwg_object_get_fixedtype(obj) !== blockHeaderType) continue;
+      const tio = objectTio(lib, obj);
+      if (!tio) continue;
+      const block = lib.dwg_entity_block_header_get_block(tio);
+      const entities = [];
+      for (let e = lib.get_first_owned_entity(obj); e && entities.length <= n; e = lib.get_next_owned_entity(obj, e))
+        entities.push(e);
+      entries.push({ name: block?.name || lib.dwg_dynapi_entity_data(tio, 'name') || '', entities });
+    }
+    return { tables: { BLOCK_RECORD: { entries } } };
+  }
 }
 
 const ordinateType = 20;    // the DWG object type of an ordinate dimension

@@ -615,6 +615,64 @@ TEST(DwgWriter, MultilineStyleCapAnglesAreWrittenInOneTurn)
     }
 }
 
+// A multiline whose vertices carry no lines (no 73 in its DXF) is written as it is, and libredwg-web reads
+// it and writes its DXF; its whole conversion, which the helper asks for when a block came out of that DXF
+// without entities (an empty one), fails on such vertices. The first engine's reading is kept all the
+// same: the second one's is partial and leaves multilines out (a fuzzed drawing lost a byte of its code
+// page 1250 layer name there). A multiline of one line per vertex beside them, and the multiline in model
+// space, in a block and in both.
+TEST(DwgWriter, MultilinesWithoutLinesBesideAnEmptyBlockAreReadByTheFirstEngine)
+{
+    auto Base = TDxfDocument::Create();
+    Base->SetCodePage(1250);
+    Base->AddLayer(QStringLiteral("Łódź"), 3, true, QStringLiteral("CONTINUOUS"), -3);
+    Base->SetCurrentLayer(QStringLiteral("Łódź"));
+    Base->BlockStart("PUSTY");
+    Base->BlockEnd();
+    Base->BlockStart("ZAWOR");
+    Base->AddLine({0, 0, 0}, {1, 1, 0});
+    Base->BlockEnd();
+    Base->AddLine({0, 0, 0}, {10, 10, 0});
+    const QByteArray Source = Base->Write();
+    auto Mline = [](const char* Handle, int Lines) {
+        QByteArray T = Tags({{0, "MLINE"}, {5, Handle}, {8, "0"}, {40, "20"}, {70, "1"}, {10, "100"}, {20, "50"}, {30, "0"},
+                             {71, "1"}});
+        if (Lines) T += Tags({{73, "1"}, {72, "2"}});
+        for (const char* X : {"0", "420"}) {
+            T += Tags({{11, X}, {21, "0"}, {31, "0"}, {12, "1"}, {22, "0"}, {32, "0"}, {13, "0"}, {23, "1"}, {33, "0"}});
+            if (Lines) T += Tags({{74, "2"}, {41, "0"}, {41, "0"}, {75, "0"}});
+        }
+        return T;
+    };
+    if (!DwgReaderReady()) SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
+    for (const int Lines : {0, 1})
+        for (const bool InModel : {true, false})
+            for (const bool InBlock : {false, true}) {
+                if (!InModel && !InBlock) continue;
+                SCOPED_TRACE(testing::Message() << Lines << " lines, model space " << InModel << ", block " << InBlock);
+                QByteArray Dxf = Source;
+                if (InModel) Dxf = InsertAfter(Dxf, "  2\nENTITIES\n", Mline("C001", Lines));
+                if (InBlock) {
+                    const qsizetype Block = Dxf.indexOf("\nZAWOR\n", Dxf.indexOf("  2\nBLOCKS\n"));
+                    ASSERT_GT(Block, 0);
+                    const qsizetype End = Dxf.indexOf("  0\nENDBLK\n", Block);
+                    ASSERT_GT(End, Block);
+                    Dxf.insert(End, Mline("C002", Lines));
+                }
+                const auto Doc = TDxfDocument::Read(Dxf);
+                ClearDwgCache();
+                const TDwgReading R = DwgRead(DwgWrite(*Doc));
+                EXPECT_EQ(R.Engine.toStdString(), "libredwg");
+                EXPECT_FALSE(R.Partial) << R.LeftOut.toStdString();
+                const auto Back = TDxfDocument::Read(R.Dxf);
+                for (const TDxfLayer& L : Doc->Layers()) EXPECT_GE(Back->FindLayer(L.Name), 0) << L.Name.toStdString();
+                EXPECT_GE(Back->FindBlock("PUSTY"), 0);
+                const int Zawor = Back->FindBlock("ZAWOR");
+                ASSERT_GE(Zawor, 0);
+                EXPECT_EQ(Back->Blocks()[size_t(Zawor)].Entities.size(), InBlock ? 2u : 1u);
+            }
+}
+
 // An R12 drawing's entries have no handles: its view, UCS and application are written all the same.
 // Dictionaries that share their entries: forty levels, each listing the next twice, the last an entry
 // that names no object. Whether a dictionary holds anything written is judged once per dictionary; walked

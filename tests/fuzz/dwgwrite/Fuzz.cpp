@@ -8,6 +8,8 @@
 #include "cad/DwgHelper.h"
 #include "cad/DwgWriter.h"
 
+#include <cstdio>
+
 namespace {
 
 uint32_t Rl(const QByteArray& B, qsizetype At)
@@ -99,7 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     try {
         Back = TDxfDocument::Read(DwgToDxf(Dwg));
     } catch (const EDxfError& E) {
-        // Without Node or the helper's packages nothing reads DWG here; any other refusal is a finding.
+        // Without Node or the helper's packages nothing reads DWG here; any other refusal is a finding,
+        // whose error a replay alone may not meet again: it goes to the log.
+        if (E.Number() != ceNoDwgReader) std::fprintf(stderr, "DWG read back refused: %d %s\n", E.Number(), E.what());
         FUZZ_CHECK(E.Number() == ceNoDwgReader);
         return 0;
     }
