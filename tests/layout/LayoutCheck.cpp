@@ -176,6 +176,7 @@ void TLayoutCheck::Report(const QString& Window, const QString& Page, const QStr
 bool TLayoutCheck::IsIntended(const TLayoutViolation& V) const {
     for (const TIntendedLayout& I : FIntended) {
         if (I.Fault != V.Fault) continue;
+        if (I.Detail && *I.Detail && !V.Detail.contains(QString::fromUtf8(I.Detail))) continue;
         const QString Window = QString::fromUtf8(I.Window);
         if (!Window.isEmpty() && V.Window != Window && !V.Window.endsWith(QStringLiteral(": ") + Window)) continue;
         const QString Name = QString::fromUtf8(I.Control);

@@ -27,12 +27,14 @@ struct TLayoutViolation {
 };
 
 // A violation that is meant so: the window (empty: any), the control's name (for an overlap either of
-// the two) and the fault, with the reason kept in the table that lists it.
+// the two) and the fault, with the reason kept in the table that lists it; when Detail is given, only a
+// violation whose detail says it (one fault of a control, not every fault of its kind).
 struct TIntendedLayout {
     const char* Window;
     const char* Control;
     TLayoutFault Fault;
     const char* Reason;
+    const char* Detail = "";
 };
 
 class TLayoutCheck {
