@@ -356,7 +356,9 @@ protected:
         CurrentCheck = nullptr;
         for (const QString& L : Check.IntendedFound()) std::cout << "intended: " << L.toStdString() << '\n';
         std::cout << "shown while working: " << Check.ShownWhileWorking().join(QLatin1Char(' ')).toStdString() << std::endl;
-        std::cout << "drop-down lists opened: " << Check.Lists() << ", items measured: " << Check.ListItems() << std::endl;
+        std::cout << "drop-down lists opened: " << Check.Lists() << ", items measured: " << Check.ListItems()
+                  << "; edits' pull-downs clicked: " << Check.PullDowns() << ", lists among them: " << Check.PullDownLists()
+                  << std::endl;
     }
     TLayoutServer& Server() { return TLayoutServer::Get(); }
 

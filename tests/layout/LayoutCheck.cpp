@@ -1,6 +1,8 @@
 #include "LayoutCheck.h"
 
 #include "components/DBControls.h"
+#include "components/Edits.h"
+#include "components/PopupList.h"
 #include "components/Fields.h"
 #include "components/TabSets.h"
 #include "platform/controls/Buttons.h"
@@ -174,6 +176,7 @@ void TLayoutCheck::Report(const QString& Window, const QString& Page, const QStr
 bool TLayoutCheck::IsIntended(const TLayoutViolation& V) const {
     for (const TIntendedLayout& I : FIntended) {
         if (I.Fault != V.Fault) continue;
+        if (I.Detail && *I.Detail && !V.Detail.contains(QString::fromUtf8(I.Detail))) continue;
         const QString Window = QString::fromUtf8(I.Window);
         if (!Window.isEmpty() && V.Window != Window && !V.Window.endsWith(QStringLiteral(": ") + Window)) continue;
         const QString Name = QString::fromUtf8(I.Control);
@@ -201,23 +204,42 @@ QStringList TLayoutCheck::IntendedFound() const {
 void TLayoutCheck::Check(TWinControl* Root, const QString& Window, const QString& Page) {
     Application->ProcessMessages();
     ++FPages;
+    // A window checked while a list of another is being opened (a pull-down that opened a dialog) leaves
+    // the other's walk as it was.
+    const bool Was = FOpenLists;
     FOpenLists = true;
     Walk(Root, Window, Page);
-    FOpenLists = false;
+    FOpenLists = Was;
 }
+
+namespace {
+// The panes that scrolled C out of sight scrolled to it, outermost first, as the user scrolls to it; what
+// they were scrolled to before, to go back to afterwards.
+std::vector<std::pair<TScrollingWinControl*, TPoint>> ScrollTo(TControl* C) {
+    std::vector<std::pair<TScrollingWinControl*, TPoint>> Scrolled;
+    for (TWinControl* P = C->Parent(); P; P = P->Parent())
+        if (auto* S = dynamic_cast<TScrollingWinControl*>(P))
+            Scrolled.emplace_back(S, TPoint(S->HorzScrollBar()->Position(), S->VertScrollBar()->Position()));
+    for (auto It = Scrolled.rbegin(); It != Scrolled.rend(); ++It) It->first->ScrollInView(C);
+    Application->ProcessMessages();
+    return Scrolled;
+}
+
+void ScrollBack(const std::vector<std::pair<TScrollingWinControl*, TPoint>>& Scrolled) {
+    for (auto It = Scrolled.rbegin(); It != Scrolled.rend(); ++It) {
+        if (It->first->HorzScrollBar()->Position() != It->second.X) It->first->HorzScrollBar()->SetPosition(It->second.X);
+        if (It->first->VertScrollBar()->Position() != It->second.Y) It->first->VertScrollBar()->SetPosition(It->second.Y);
+    }
+    Application->ProcessMessages();
+}
+}  // namespace
 
 void TLayoutCheck::CheckDropDown(TCustomComboBox* Box, const QString& Window, const QString& Page) {
     if (Box->Style() == csSimple || !Box->Enabled() || !Box->Showing() || !Box->HandleAllocated()) return;
     const HWND Focus = GetFocus();
     // A box scrolled out of its pane's sight is scrolled to first, as the user scrolls to it; the panes
     // go back to where they were afterwards.
-    std::vector<std::pair<TScrollingWinControl*, TPoint>> Scrolled;
-    for (TWinControl* P = Box->Parent(); P; P = P->Parent())
-        if (auto* S = dynamic_cast<TScrollingWinControl*>(P))
-            Scrolled.emplace_back(S, TPoint(S->HorzScrollBar()->Position(), S->VertScrollBar()->Position()));
-    for (TControl* C = Box; C->Parent(); C = C->Parent())
-        if (auto* S = dynamic_cast<TScrollingWinControl*>(C->Parent())) S->ScrollInView(C);
-    Application->ProcessMessages();
+    const auto Scrolled = ScrollTo(Box);
     // The arrow button at the box's right edge, as the user clicks it (a drop-down list's field drops too).
     const int Bar = GetSystemMetrics(SM_CXVSCROLL);
     InputClick(Box->Handle(), TPoint(std::max(1, Box->Width() - 2 - Bar / 2), Box->Height() / 2));
@@ -258,11 +280,92 @@ void TLayoutCheck::CheckDropDown(TCustomComboBox* Box, const QString& Window, co
     }
     if (Box->DroppedDown()) Box->SetDroppedDown(false);
     if (Focus && IsWindow(Focus) && GetFocus() != Focus) SetFocus(Focus);
-    for (auto It = Scrolled.rbegin(); It != Scrolled.rend(); ++It) {
-        if (It->first->HorzScrollBar()->Position() != It->second.X) It->first->HorzScrollBar()->SetPosition(It->second.X);
-        if (It->first->VertScrollBar()->Position() != It->second.Y) It->first->VertScrollBar()->SetPosition(It->second.Y);
+    ScrollBack(Scrolled);
+}
+
+void TLayoutCheck::CheckPopupList(TCustomLookUpList* L, const QString& Window, const QString& Page, const QString& Name) {
+    ++FLists;
+    TRect R, Work;
+    GetWindowRect(L->Handle(), &R);
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &Work, 0);
+    if (!Contains(Work, R))
+        Report(Window, Page, Name, TLayoutFault::Outside, QStringLiteral("%1 beyond the screen's %2").arg(RectText(R), RectText(Work)));
+    const Integer Count = L->Count();
+    if (Count == 0) {
+        Report(Window, Page, Name, TLayoutFault::Outside, QStringLiteral("the list opened empty"));
+        return;
     }
+    // Each cell inside the list's frame, its text as the list draws it (2 pixels in, after the glyph and
+    // a gap of 2, without the hint's bar) inside the cell.
+    const TRect Client = L->ClientRect();
+    const TRect Inside(Client.Left + 1, Client.Top + 1, Client.Right - 1, Client.Bottom - 1);
+    const bool Glyphs = L->DisplayStyle() == dsGlyph || L->DisplayStyle() == dsCaptionGlyph;
+    const bool Texts = L->DisplayStyle() == dsCaption || L->DisplayStyle() == dsCaptionGlyph;
+    for (Integer I = 0; I < Count; ++I) {
+        ++FListItems;
+        const TRect Cell = L->CellRect(I);
+        String Text = Texts ? L->GetItemText(I) : String();
+        if (const int Bar = Text.indexOf(QLatin1Char('|')); Bar >= 0) Text.remove(Bar, 1);
+        TBitmap* Glyph = Glyphs ? L->GetItemGlyph(I) : nullptr;
+        const int Need = 2 + (Glyph && !Glyph->Empty() ? Glyph->Width() + 2 : 0) + LayoutTextWidth(L, Text);
+        const QString Item = Text.isEmpty() ? QStringLiteral("%1").arg(I) : Text;
+        if (!Contains(Inside, Cell))
+            Report(Window, Page, Name, TLayoutFault::Outside,
+                   QStringLiteral("item \"%1\" at %2 beyond the list's %3").arg(Item, RectText(Cell), RectText(Inside)));
+        else if (Need > Cell.Width())
+            Report(Window, Page, Name, TLayoutFault::TextCut,
+                   QStringLiteral("item \"%1\" needs %2 px, has %3").arg(Item).arg(Need).arg(Cell.Width()));
+    }
+}
+
+void TLayoutCheck::CheckPullDown(TCustomQVEdit* E, const QString& Window, const QString& Page) {
+    // The windows a pull-down opens are checked, but their own pull-downs are not opened in turn (each
+    // such window is reached on its own).
+    if (FPulling || !E->Enabled() || !E->Showing() || !E->HandleAllocated() || !E->HasButton() || E->GetBtnStyle() != btnsArrowDown) return;
+    FPulling = true;
+    struct TReset {
+        bool& Flag;
+        ~TReset() { Flag = false; }
+    } Reset{FPulling};
+    const HWND Focus = GetFocus();
+    const auto Scrolled = ScrollTo(E);
+    ++FPullDowns;
+    // What the click opens instead of a list: a window is checked by the modal inspection already running
+    // (a common dialog, which it does not know, is cancelled here).
+    int Opened = 0;
+    const TModalHook Outer = GetModalHook();
+    SetModalHook([&](const TModalEvent& Ev) {
+        if (Ev.Phase == TModalPhase::Opened) ++Opened;
+        if (Ev.Kind == TModalKind::CommonDialog) {
+            Ev.Close(IDCANCEL);
+            return;
+        }
+        if (Outer) Outer(Ev);
+        else Ev.Close(Ev.Kind == TModalKind::MessageBox ? IDCANCEL : mrCancel);
+    });
+    const TRect B = E->ButtonRect();
+    const TPoint At((B.Left + B.Right) / 2, (B.Top + B.Bottom) / 2);
+    InputClick(E->Handle(), At);
     Application->ProcessMessages();
+    const QString Name = LayoutName(E) + QStringLiteral(" pull-down");
+    TCustomLookUpList* L = ActivePopupList();
+    if (L && L->IsPopup() && L->HandleAllocated() && IsWindowVisible(L->Handle())) {
+        ++FPullDownLists;
+        CheckPopupList(L, Window, Page, Name);
+        // Closed as a second click on the button closes it.
+        InputClick(E->Handle(), At);
+        Application->ProcessMessages();
+        if (TCustomLookUpList* Still = ActivePopupList(); Still && Still->IsPopup()) {
+            Report(Window, Page, Name, TLayoutFault::Outside, QStringLiteral("the list did not close on a click on its button"));
+            Still->Close();
+            Application->ProcessMessages();
+        }
+    } else if (Opened == 0) {
+        Report(Window, Page, Name, TLayoutFault::Outside, QStringLiteral("a click on its button opened nothing"));
+    }
+    SetModalHook(Outer);
+    if (Focus && IsWindow(Focus) && GetFocus() != Focus) SetFocus(Focus);
+    ScrollBack(Scrolled);
 }
 
 void TLayoutCheck::Walk(TWinControl* Parent, const QString& Window, const QString& Page) {
@@ -308,6 +411,7 @@ void TLayoutCheck::Walk(TWinControl* Parent, const QString& Window, const QStrin
             Report(Window, Page, LayoutName(C), TLayoutFault::TextCut,
                    QStringLiteral("\"%1\" needs %2 px, has %3").arg(Text).arg(Need).arg(Room));
         if (auto* B = dynamic_cast<TCustomComboBox*>(C); B && FOpenLists) CheckDropDown(B, Window, Page);
+        if (auto* E = dynamic_cast<TCustomQVEdit*>(C); E && FOpenLists) CheckPullDown(E, Window, Page);
         if (auto* T = dynamic_cast<TTab*>(C))
             CheckColumns(T, [&](const QString& What, const QString& Detail) {
                 Report(Window, Page, What, TLayoutFault::TextCut, Detail);

@@ -14,6 +14,8 @@
 
 class TWinControl;
 class TCustomComboBox;
+class TCustomQVEdit;
+class TCustomLookUpList;
 
 enum class TLayoutFault { Overlap, TextCut, Outside };
 
@@ -25,12 +27,14 @@ struct TLayoutViolation {
 };
 
 // A violation that is meant so: the window (empty: any), the control's name (for an overlap either of
-// the two) and the fault, with the reason kept in the table that lists it.
+// the two) and the fault, with the reason kept in the table that lists it; when Detail is given, only a
+// violation whose detail says it (one fault of a control, not every fault of its kind).
 struct TIntendedLayout {
     const char* Window;
     const char* Control;
     TLayoutFault Fault;
     const char* Reason;
+    const char* Detail = "";
 };
 
 class TLayoutCheck {
@@ -64,12 +68,21 @@ public:
     // How many drop-down lists the checks opened, and how many of their items they measured.
     int Lists() const { return FLists; }
     int ListItems() const { return FListItems; }
+    // How many edits' pull-downs the checks clicked, and how many of them showed a popup list.
+    int PullDowns() const { return FPullDowns; }
+    int PullDownLists() const { return FPullDownLists; }
 
 private:
     void Walk(TWinControl* Parent, const QString& Window, const QString& Page);
     // Opens a combo box's list as a click on its button opens it and checks the list as it shows:
     // every item's text inside the list (beside its scroll bar), the list on the screen.
     void CheckDropDown(TCustomComboBox* Box, const QString& Window, const QString& Page);
+    // Pulls an edit's list down as a click on its pull-down button does and checks the popup list as it
+    // shows (every item whole in its cell, the list on the screen, not empty), then closes it by a second
+    // click on the button. A window the click opens instead (a catalogue, a dialog) is checked by the
+    // modal inspection that runs the suite; a click that opens nothing is reported.
+    void CheckPullDown(TCustomQVEdit* Edit, const QString& Window, const QString& Page);
+    void CheckPopupList(TCustomLookUpList* List, const QString& Window, const QString& Page, const QString& Name);
     bool IsIntended(const TLayoutViolation& V) const;
     void FormShown(TObject* Form, int Phase);
     QString ClassOf(TWinControl* Root);
@@ -80,9 +93,12 @@ private:
     int FControls = 0;
     int FLists = 0;
     int FListItems = 0;
+    int FPullDowns = 0;
+    int FPullDownLists = 0;
     // Lists are opened while a page is checked, never while a form is only watched showing (that check
     // handles no messages).
     bool FOpenLists = false;
+    bool FPulling = false;
     QStringList FWindows;
     QStringList FShown;
     // The forms checked as they showed, with their layout then.

@@ -41,7 +41,8 @@ int TLayoutServer::Opening(const std::function<void()>& Open, const std::functio
     int Seen = 0;
     std::vector<TObject*> Done;
     SetModalHook([&](const TModalEvent& E) {
-        if (E.Kind == TModalKind::MessageBox) {
+        // A message box and a common dialog (a colour, a font) are cancelled.
+        if (E.Kind == TModalKind::MessageBox || E.Kind == TModalKind::CommonDialog) {
             E.Close(IDCANCEL);
             return;
         }

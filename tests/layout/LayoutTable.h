@@ -31,6 +31,24 @@ inline std::vector<TIntendedLayout> IntendedLayout() {
         {"Customize", "Bevel3", TLayoutFault::Overlap, "a section's line runs on from under its caption"},
         // The plot preview's sheet stands on its shadow, a panel one pixel up and left of it.
         {"Podgląd plotowania rysunku", "TPlotPrev0 \"\"", TLayoutFault::Overlap, "the sheet over its own shadow"},
+        // The picture symbol's arrow button has nothing to pull down: its field takes the picture
+        // blocks' cache, which has no selection dialog, and no handler of its own (the diagram's and the
+        // plan's block symbols choose in the block catalogue). The button falls back to help, which has
+        // nothing to show either.
+        {"Katalog armatury", "ED_PictureSymbol pull-down", TLayoutFault::Outside, "the picture symbol offers no choice",
+         "opened nothing"},
+        // The diameters offered are the construction's pipe's: while the construction has no pipe (a
+        // new one) there are none, and the pull-down opens no list rather than an empty one.
+        {"Katalog konstrukcji grzejników podłogowych", "ED_Dnmin pull-down", TLayoutFault::Outside,
+         "no pipe, no diameters to offer", "opened nothing"},
+        {"Katalog konstrukcji grzejników podłogowych", "ED_Dnmax pull-down", TLayoutFault::Outside,
+         "no pipe, no diameters to offer", "opened nothing"},
+        // The valve types' list (about 86 types, the longest caption some 460 px) is laid out as every
+        // popup list is: as many rows as the screen's height holds, then columns. On the suites'
+        // 1024 x 768 screen that is three columns, 1418 px; from a screen 1024 px high on it is two
+        // and fits. The list has no scroll bar to fall back to.
+        {"Armatura - Bloki", "ED_Symbol pull-down", TLayoutFault::Outside, "the types' columns at 1024 x 768",
+         "beyond the screen's"},
     };
     return Rows;
 }
