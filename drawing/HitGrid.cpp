@@ -13,10 +13,12 @@ void THitGrid::Clear() {
 
 void THitGrid::Build(const std::vector<TBox>& Boxes, const std::vector<uint8_t>& Kinds, uint8_t InCellsUpTo) {
     Clear();
-    const size_t N = Boxes.size();
     int64_t MinX = std::numeric_limits<int64_t>::max(), MinY = MinX, MaxX = std::numeric_limits<int64_t>::min(),
             MaxY = MaxX;
     size_t InGrid = 0;
+    // An index past the entry's bits (half a billion boxes) keeps every box apart.
+    const size_t N = Boxes.size() > MaxIndex ? 0 : Boxes.size();
+    for (size_t I = N; I < Boxes.size(); ++I) FApart.push_back(uint32_t(I));
     for (size_t I = 0; I < N; ++I) {
         if (Kinds[I] > InCellsUpTo) {
             FApart.push_back(uint32_t(I));
@@ -72,7 +74,7 @@ void THitGrid::Build(const std::vector<TBox>& Boxes, const std::vector<uint8_t>&
         if (Kinds[I] > InCellsUpTo) continue;
         const TBox& B = Boxes[I];
         const uint32_t C = CellOf[I];
-        FEntries[Fill[C]++] = TEntry{B, uint32_t(I)};
+        FEntries[Fill[C]++] = TEntry{B, uint32_t(I) | uint32_t(Kinds[I]) << (32 - KindBits)};
         TBox& U = FCells[C].Bounds;
         U.L = std::min(U.L, B.L), U.T = std::min(U.T, B.T);
         U.R = std::max(U.R, B.R), U.B = std::max(U.B, B.B);

@@ -5,7 +5,8 @@
 // A loose grid on levels of doubling cell size: a box goes to the first level whose cells are at least
 // as large as the box, into the one cell holding its top left corner, so the box lies inside that cell
 // and the one after it on each axis. One entry per box (no box is seen twice), and a box of any size
-// has a level (the top one is a single cell over the whole extent).
+// has a level (the top one is a single cell over the whole extent). An entry carries its box's kind
+// beside the index, so that a hit test can judge a box from its entry alone.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -17,16 +18,21 @@ public:
         int32_t L, T, R, B;
     };
 
-    // The boxes whose kind is at most InCellsUpTo go into cells; the others are kept apart in their order.
+    // The boxes whose kind is at most InCellsUpTo (below 1 << KindBits) go into cells; the others are
+    // kept apart in their order (all of them past MaxIndex boxes).
     void Build(const std::vector<TBox>& Boxes, const std::vector<uint8_t>& Kinds, uint8_t InCellsUpTo);
     void Clear();
     bool Built() const { return FBuilt; }
     // The indices of the boxes kept out of the cells, ascending.
     const std::vector<uint32_t>& Apart() const { return FApart; }
 
+    static constexpr int KindBits = 3;
+    static constexpr uint32_t MaxIndex = (uint32_t(1) << (32 - KindBits)) - 1;
     struct TEntry {
         TBox Box;
-        uint32_t Index;
+        uint32_t Tagged;  // the box's index, its kind in the top KindBits bits
+        uint32_t Index() const { return Tagged & MaxIndex; }
+        uint8_t Kind() const { return uint8_t(Tagged >> (32 - KindBits)); }
     };
     // Calls Visit(Entry) for every box in the cells whose larger axis distance to X, Y is at most Lim,
     // level by level, ring by ring of cells around the point, and Ring() after each ring. Lim is read

@@ -85,13 +85,6 @@ TLineObject::TLineObject(Integer X1, Integer Y1, Integer X2, Integer Y2) : TGrap
 
 void TLineObject::UpdateLineData() {
     LongLine = dX > 5000 || dX < -5000 || dY > 5000 || dY < -5000;
-    if (dX == 0) {
-        Slope = Intercept = Norm = EmptyFloat;
-        return;
-    }
-    Slope = double(dY) / dX;
-    Intercept = Y - Slope * X;
-    Norm = std::sqrt(Slope * Slope + 1);
 }
 
 void TLineObject::ReadOffsets(TObjectStream& S) {
@@ -147,7 +140,7 @@ bool TLineObject::DeletesItselfAtEndMove() {
 }
 
 double TLineObject::GetAngle() {
-    if (dX != 0) return -std::atan(Slope);
+    if (dX != 0) return -std::atan(Slope());
     return dY < 0 ? 3 * std::numbers::pi / 2 : std::numbers::pi / 2;
 }
 
@@ -200,9 +193,6 @@ void TLineObject::Clone(TObjectCollection* Layers, TLayer* RefLayer, TGraphObjec
         D->dX = dX;
         D->dY = dY;
         D->LongLine = LongLine;
-        D->Slope = Slope;
-        D->Intercept = Intercept;
-        D->Norm = Norm;
     }
     TGraphObject::Clone(Layers, RefLayer, Dest);
 }
@@ -270,8 +260,11 @@ Integer TLineObject::LineDistance(Integer PX, Integer PY) const {
         D = std::fabs(double(PX) - X);
     else if (dY == 0)
         D = std::fabs(double(PY) - Y);
-    else
-        D = std::fabs(Slope * PX - PY + Intercept) / Norm;
+    else {
+        // From the line as it stands: kept, the intercept went stale when the origin moved unrefreshed.
+        const double K = double(dY) / dX;
+        D = std::fabs(K * PX - PY + (Y - K * X)) / std::sqrt(K * K + 1);
+    }
     return RangeExcess(D, PX, PY, X, Y, EndX(), EndY());
 }
 

@@ -3,11 +3,15 @@
 // also the base of every object described by a start point and an offset (rectangles, texts, ellipses
 // and arcs, command objects, the crop frame, labels, dimensions). TTriangleObject adds a third vertex.
 //
-// The line keeps derived data (long-line flag, slope, intercept, norm) that speed up hit tests; they
-// are recomputed by the constructors, every loader, Scale, the mirrors, MoveHandle and EndMove.
+// The line keeps one derived flag (a long line, drawn in four strokes), recomputed by the constructors,
+// every loader, Scale, the mirrors, MoveHandle and EndMove. Its slope, intercept and norm are worked out
+// from X, Y, dX, dY when asked: kept, they went stale wherever the origin moved without a refresh (the
+// drawing offset, a line dragged by its host, a label's box dragged), and the hit test measured the
+// line where it had been.
 #include "drawing/DrawState.h"
 #include "drawing/GraphObject.h"
 
+#include <cmath>
 #include <cstdint>
 
 // A point plus an offset as a world coordinate, held within +-2^29 so that damaged records with huge
@@ -30,14 +34,19 @@ public:
 
     // The end point is (X + dX, Y + dY).
     Integer dX = 0, dY = 0;
-    // Derived: |dX| or |dY| above 5000 (such lines are drawn in four strokes); the line y = Slope x +
-    // Intercept and Norm = sqrt(Slope^2 + 1); all three EmptyFloat for a vertical line.
+    // Derived: |dX| or |dY| above 5000 (such lines are drawn in four strokes).
     bool LongLine = false;
-    double Slope = EmptyFloat, Intercept = EmptyFloat, Norm = EmptyFloat;
+    // The line y = Slope x + Intercept, Norm = sqrt(Slope^2 + 1); all three EmptyFloat for a vertical line.
+    double Slope() const { return dX == 0 ? EmptyFloat : double(dY) / dX; }
+    double Intercept() const { return dX == 0 ? EmptyFloat : Y - Slope() * X; }
+    double Norm() const {
+        const double K = Slope();
+        return dX == 0 ? EmptyFloat : std::sqrt(K * K + 1);
+    }
     Integer EndX() const { return WorldSum(X, dX); }
     Integer EndY() const { return WorldSum(Y, dY); }
 
-    // Recomputes the derived data from X, Y, dX, dY. Virtual so that a class that also answers another
+    // Recomputes the derived flag from dX, dY. Virtual so that a class that also answers another
     // interface's UpdateLineData (the label's move item) has one operation for both.
     virtual void UpdateLineData();
     // Whether EndMove deletes the object when it has been dragged to zero length.

@@ -44,8 +44,10 @@ void ShowChanged(TGraphObject* O) {
 // classes themselves, not classes derived from them, which may measure otherwise. False: no bound.
 // The names' addresses only: a class whose type information lives elsewhere is just not bounded
 // (comparing the names themselves cost more than the distances saved).
-// Shape: whether the box gives the distance itself (a plain rectangle's inset outline, a text's box).
-enum TBoxShape { sbOther, sbRect, sbText };
+// Shape: whether the box gives the distance itself (a plain rectangle's inset outline, a text's box), or
+// where in it the figure lies (an ellipse's or a quarter arc's ring about its centre, a slanted line's
+// diagonal falling or rising from the left).
+enum TBoxShape { sbOther, sbRect, sbText, sbEllipse, sbArc, sbFall, sbRise };
 bool HitBox(const TGraphObject* O, const char* Type, double& L, double& T, double& R, double& B, TBoxShape* Shape = nullptr) {
     auto Span = [&](double X0, double Y0, double X1, double Y1) {
         L = std::min(X0, X1), R = std::max(X0, X1);
@@ -57,10 +59,11 @@ bool HitBox(const TGraphObject* O, const char* Type, double& L, double& T, doubl
     static const char* const Arc = typeid(TArcObject).name();
     static const char* const Text = typeid(TTextObject).name();
     static const char* const Poly = typeid(TPolyLineObject).name();
-    if (Shape) *Shape = Type == Rect ? sbRect : Type == Text ? sbText : sbOther;
+    if (Shape) *Shape = Type == Rect ? sbRect : Type == Text ? sbText : Type == Ellipse ? sbEllipse : Type == Arc ? sbArc : sbOther;
     if (Type == Line || Type == Rect) {
         auto* Ln = static_cast<const TLineObject*>(O);
         Span(Ln->X, Ln->Y, double(Ln->X) + Ln->dX, double(Ln->Y) + Ln->dY);
+        if (Shape && Type == Line && Ln->dX != 0 && Ln->dY != 0) *Shape = (Ln->dX > 0) == (Ln->dY > 0) ? sbFall : sbRise;
     } else if (Type == Ellipse) {
         // The radii are rounded halves: the curve may pass a unit beyond the box.
         auto* E = static_cast<const TEllipseObject*>(O);
@@ -147,6 +150,38 @@ Integer DistanceWithin(TGraphObject* O, Integer PX, Integer PY, Integer Bound) {
         if (Bound < 2147483647 && std::max(D - RMax, RMin - D) > double(Bound) + 1) return Bound + 1;
     }
     return O->DistanceTo(PX, PY);
+}
+
+// Whether an object whose box and kind a cell's entry holds measures farther than Bound from the point,
+// judged from the entry alone (the object not read): a point farther than Bound plus a unit of rounding
+// from the ring where an ellipse's or quarter arc's curve lies (as DistanceWithin judges it, with the
+// slack of the centre and radii the box gives), or from the line through a slanted line's diagonal (a
+// line measures at least its distance from that line). False: it may be nearer, measure it.
+bool FarFromFigure(Byte Kind, const THitGrid::TBox& B, Integer PX, Integer PY, Integer Bound) {
+    const double L = B.L, T = B.T, R = B.R, Bt = B.B, X = PX, Y = PY;
+    switch (Kind) {
+    case 3: {  // hbEllipse: the box is the ellipse's widened by a unit on every side
+        const double W = R - L - 2, H = Bt - T - 2;
+        if (W < 2 || H < 2) return false;
+        // The ellipse's centre and radii are its offsets' halves rounded: each within half a unit of
+        // the box's, so its ring distance within 0.5 + sqrt(0.5) of this one.
+        const double CX = (L + R) / 2, CY = (T + Bt) / 2;
+        const double D = std::sqrt((X - CX) * (X - CX) + (Y - CY) * (Y - CY));
+        return std::max(D - std::max(W, H) / 2, std::min(W, H) / 2 - D) - 1.25 > double(Bound) + 1;
+    }
+    case 4: {  // hbArc: the box is the whole ellipse's about the arc's X, Y, a zero radius taken as 1
+        const double CX = (L + R) / 2, CY = (T + Bt) / 2, RX = (R - L) / 2, RY = (Bt - T) / 2;
+        const double D = std::sqrt((X - CX) * (X - CX) + (Y - CY) * (Y - CY));
+        return std::max(D - std::max(RX, RY), std::min(RX, RY) - 1 - D) > double(Bound) + 1;
+    }
+    case 5:
+    case 6: {  // hbFall, hbRise: the line's ends are the box's corners
+        const double W = R - L, H = Bt - T;
+        const double Across = Kind == 5 ? (X - L) * H - (Y - T) * W : (X - L) * H + (Y - Bt) * W;
+        return std::fabs(Across) / std::sqrt(W * W + H * H) > double(Bound) + 2;
+    }
+    default: return false;
+    }
 }
 
 }  // namespace
@@ -360,8 +395,10 @@ void TVectPicture::BuildHitBoxes() {
             double BL, BT, BR, BB;
             if (HitBox(O, typeid(*O).name(), BL, BT, BR, BB, &Shape)) {
                 if (BL >= Lo && BT >= Lo && BR <= Hi && BB <= Hi) {
+                    static constexpr Byte KindOf[] = {THitBoxes::hbBox,     THitBoxes::hbRect, THitBoxes::hbText, THitBoxes::hbEllipse,
+                                                      THitBoxes::hbArc,     THitBoxes::hbFall, THitBoxes::hbRise};
                     Box = {int32_t(BL), int32_t(BT), int32_t(BR), int32_t(BB)};
-                    Kind = Shape == sbRect ? THitBoxes::hbRect : Shape == sbText ? THitBoxes::hbText : THitBoxes::hbBox;
+                    Kind = KindOf[Shape];
                 } else {
                     Kind = THitBoxes::hbWide;
                 }
@@ -423,9 +460,11 @@ bool TVectPicture::PickFromCells(Integer X, Integer Y, Integer MaxDist, TGraphOb
     THitBoxes& H = FHitBoxes;
     Result = nullptr;
     if (MaxDist < -1) return false;
+    static_assert(THitBoxes::hbRise < (1 << THitGrid::KindBits) && THitBoxes::hbEllipse == 3 && THitBoxes::hbArc == 4 &&
+                  THitBoxes::hbFall == 5 && THitBoxes::hbRise == 6);
     if (!H.Grid.Built()) {
         if (H.Queries++ == 0) return false;
-        H.Grid.Build(H.Boxes, H.Kinds, THitBoxes::hbText);
+        H.Grid.Build(H.Boxes, H.Kinds, THitBoxes::hbRise);
         ++H.GridBuilds;
     }
     bool AllShown = true;
@@ -445,17 +484,18 @@ bool TVectPicture::PickFromCells(Integer X, Integer Y, Integer MaxDist, TGraphOb
             Lim = int64_t(Best) + 1;
         }
     };
-    auto Measure = [&](uint32_t I) {
+    auto Measure = [&](uint32_t I, Byte Kind) {
         TGraphObject* O = H.Objects[I];
         if (O == Exclude || !Shown(I)) return;
-        if (H.Kinds[I] == THitBoxes::hbWide && DistanceFloor(O, X, Y) > double(Best) + 1) return;
-        Take(I, H.Kinds[I] == THitBoxes::hbBox ? DistanceWithin(O, X, Y, Best) : KeptDistance(H.Kinds[I], H.Boxes[I], O, X, Y));
+        if (Kind == THitBoxes::hbWide && DistanceFloor(O, X, Y) > double(Best) + 1) return;
+        const bool Bounded = Kind == THitBoxes::hbBox || (Kind >= THitBoxes::hbEllipse && Kind <= THitBoxes::hbRise);
+        Take(I, Bounded ? DistanceWithin(O, X, Y, Best) : KeptDistance(Kind, H.Boxes[I], O, X, Y));
     };
     auto Far = [&](const THitBoxes::TBox& B) { return B.L > X + Lim || B.R < X - Lim || B.T > Y + Lim || B.B < Y - Lim; };
     // Objects without a box of 32 bits lie in no cell: each is measured (its full-range box is near
     // every point), also once the best distance is below zero: a class without a box may measure
     // further below it.
-    for (uint32_t I : H.Grid.Apart()) Measure(I);
+    for (uint32_t I : H.Grid.Apart()) Measure(I, H.Kinds[I]);
     // Below -1 no object in a cell can be picked (a box bounds its distance from below, one unit of
     // rounding aside, and the box's distance is never below zero).
     if (Lim < 0) {
@@ -465,39 +505,39 @@ bool TVectPicture::PickFromCells(Integer X, Integer Y, Integer MaxDist, TGraphOb
     // The boxes near the point are gathered a ring of cells at a time. The rectangles and texts among
     // them are measured first from their boxes alone; the others are read with the next ones fetched
     // ahead (the objects lie apart in memory, and at 10^5 objects reading them is most of a hit test),
-    // unless they cannot be picked: a box farther than the best distance so far plus one unit, or a
-    // best distance of zero or below that an earlier object could only tie (no class with a box measures
-    // below zero).
+    // unless they cannot be picked: a box farther than the best distance so far plus one unit, a figure
+    // the entry shows far (FarFromFigure), or a best distance of zero or below that an earlier object
+    // could only tie (no class with a box measures below zero).
     std::vector<THitGrid::TEntry>& Near = H.Near;
     Near.clear();
     auto Gather = [&](const THitGrid::TEntry& E) { Near.push_back(E); };
     auto MeasureRing = [&] {
         size_t K = 0;
         for (const THitGrid::TEntry& E : Near) {
-            const Byte Kind = H.Kinds[E.Index];
+            const Byte Kind = E.Kind();
             if (Kind == THitBoxes::hbRect || Kind == THitBoxes::hbText) {
-                if (!Far(E.Box) && H.Objects[E.Index] != Exclude && Shown(E.Index))
-                    Take(E.Index, KeptDistance(Kind, E.Box, nullptr, X, Y));
-            } else {
+                if (!Far(E.Box) && H.Objects[E.Index()] != Exclude && Shown(E.Index()))
+                    Take(E.Index(), KeptDistance(Kind, E.Box, nullptr, X, Y));
+            } else if (Kind == THitBoxes::hbBox || Best == 2147483647 || !FarFromFigure(Kind, E.Box, X, Y, Best)) {
                 Near[K++] = E;
             }
         }
         // The first ones fetched before any is measured: a ring mostly holds fewer than eight.
         for (size_t N = 0; N < K && N < 8; ++N) {
-            const char* Ahead = reinterpret_cast<const char*>(H.Objects[Near[N].Index]);
+            const char* Ahead = reinterpret_cast<const char*>(H.Objects[Near[N].Index()]);
             __builtin_prefetch(Ahead);
             __builtin_prefetch(Ahead + 64);
         }
         for (size_t N = 0; N < K && Lim >= 0; ++N) {
-            if (N + 16 < K) __builtin_prefetch(&H.Objects[Near[N + 16].Index]);
+            if (N + 16 < K) __builtin_prefetch(&H.Objects[Near[N + 16].Index()]);
             if (N + 8 < K) {
-                const char* Ahead = reinterpret_cast<const char*>(H.Objects[Near[N + 8].Index]);
+                const char* Ahead = reinterpret_cast<const char*>(H.Objects[Near[N + 8].Index()]);
                 __builtin_prefetch(Ahead);
                 __builtin_prefetch(Ahead + 64);
             }
             const THitGrid::TEntry& E = Near[N];
-            if (Far(E.Box) || (Best < 0 || (Best == 0 && int64_t(E.Index) < Pick))) continue;
-            Measure(E.Index);
+            if (Far(E.Box) || (Best < 0 || (Best == 0 && int64_t(E.Index()) < Pick))) continue;
+            Measure(E.Index(), E.Kind());
         }
         Near.clear();
     };

@@ -405,10 +405,14 @@ private:
     struct THitBoxes {
         using TBox = THitGrid::TBox;
         // Per object: the box bounds the distance (hbBox), or gives it (a rectangle's inset outline,
-        // hbRect; a text's box, hbText: no need to read the object); no bound (the class measures
-        // otherwise, hbNone); a bound beyond 32 bits, read from the object when its full-range box is a
-        // candidate (hbWide). The classes with a box measure no distance below zero.
-        enum : Byte { hbBox, hbRect, hbText, hbNone, hbWide };
+        // hbRect; a text's box, hbText: no need to read the object); it bounds it and tells where the
+        // figure lies in it (an ellipse's ring between its radii about the box's centre, hbEllipse; a
+        // quarter arc's whole ellipse's, hbArc; a slanted line on the box's diagonal from top left,
+        // hbFall, or from bottom left, hbRise: a point far from those is judged from the box alone);
+        // no bound (the class measures otherwise, hbNone); a bound beyond 32 bits, read from the object
+        // when its full-range box is a candidate (hbWide). The classes with a box measure no distance
+        // below zero. The kinds up to hbRise go into the cells' entries with their boxes.
+        enum : Byte { hbBox, hbRect, hbText, hbEllipse, hbArc, hbFall, hbRise, hbNone, hbWide };
         uint64_t Count = 0;
         bool Built = false;
         Integer Builds = 0;

@@ -453,12 +453,14 @@ BENCHMARK(BM_DrawingLoadFirst)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchma
 
 // ---- hit tests ----
 
-// What a competent hand-written program does to find the object under a point among boxes: a uniform
-// grid of 64-unit cells over the drawing, built inside the timing as the drawing builds its cells (each
-// box widened by the tolerance and entered in every cell it covers: counted, then placed, in one array),
-// then per point the boxes of its cell tested, the last one holding the point kept (the later object
-// wins, as in the drawing). Every box of the cell is looked at: finding the nearest object, as the
-// drawing does, needs every candidate too.
+// What a competent hand-written program does to find the object under a point among boxes: its shapes
+// kept by value in one array, their boxes gathered from them and a uniform grid of 64-unit cells laid
+// over the known image (each box widened by the tolerance and entered in every cell it covers: counted,
+// then placed, in one array), both inside the timing as the drawing gathers its boxes and builds its
+// cells inside it; then per point the boxes of its cell tested, the last one holding the point kept (the
+// later object wins, as in the drawing). Every box of the cell is looked at: finding the nearest
+// object, as the drawing does, needs every candidate too. What it has that the drawing has not: the
+// image's size and a cell size fitted to these shapes known beforehand, and no distance measured.
 class TPlainGrid {
 public:
     static constexpr int Cell = 64;
@@ -515,8 +517,6 @@ void BM_DrawingHitTest1000(benchmark::State& State) {
     EnsureDrawing();
     const std::vector<TPlainShape> Shapes = MakeShapes(int(State.range(0)));
     std::unique_ptr<TVectPicture> Picture = MakePicture(Shapes);
-    std::vector<QRect> Boxes;
-    for (const TPlainShape& S : Shapes) Boxes.push_back(S.Box());
     uint32_t Seed = 7;
     std::vector<QPoint> Points;
     for (int I = 0; I < 1000; ++I) {
@@ -527,8 +527,7 @@ void BM_DrawingHitTest1000(benchmark::State& State) {
     double BestEngine = 0, BestPlain = 0, BestFirst = 0, BestWalk = 0;
     for (auto _ : State) {
         // The first hit test after a change gathers the boxes again (what the first mouse move after an
-        // edit pays), beside one walk over the objects without them; reported apart, the 1,000 points
-        // that follow use the boxes.
+        // edit pays), beside one walk over the objects without them: both reported apart as well.
         BestWalk = BestOf(BestWalk, MeasureSpan([&] {
                                         benchmark::DoNotOptimize(Picture->ObjectAtUncached(Points[1].x(), Points[1].y(), Tol, nullptr));
                                     }).CpuNs);
@@ -537,6 +536,9 @@ void BM_DrawingHitTest1000(benchmark::State& State) {
             BestFirst = BestOf(BestFirst, MeasureSpan([&] {
                                               benchmark::DoNotOptimize(Picture->ObjectAt(Points[0].x(), Points[0].y(), Tol, nullptr));
                                           }).CpuNs);
+            // The 1,000 points after a change: the boxes gathered at the first, the cells built at the
+            // second, as the plain side gathers its boxes and builds its grid inside its timing.
+            NoteDrawingChange();
             BestEngine = BestOf(BestEngine, MeasureSpan([&] {
                                                 for (const QPoint& Q : Points)
                                                     benchmark::DoNotOptimize(Picture->ObjectAt(Q.x(), Q.y(), Tol, nullptr));
@@ -544,6 +546,9 @@ void BM_DrawingHitTest1000(benchmark::State& State) {
         };
         auto RunPlain = [&] {
             BestPlain = BestOf(BestPlain, MeasureSpan([&] {
+                                              std::vector<QRect> Boxes;
+                                              Boxes.reserve(Shapes.size());
+                                              for (const TPlainShape& S : Shapes) Boxes.push_back(S.Box());
                                               const TPlainGrid Grid(Boxes, Tol);
                                               for (const QPoint& Q : Points) benchmark::DoNotOptimize(Grid.LastHolding(Q.x(), Q.y()));
                                           }).CpuNs);

@@ -593,4 +593,144 @@ TEST(HitTestCache, BoxesBeyondThirtyTwoBitsAndNegativeReachPickAsBefore) {
             }
 }
 
+// Every class whose hit test keeps geometry (the line's slope and intercept, which the triangle and the
+// label measure with too; the drawing's kept boxes and cells for the boxed classes) moved every way an
+// object moves: afterwards a hit test at the place it moved to finds it, and one at the place it left
+// does not. Measured against the objects' own places, not against the walk over the objects (a stale
+// line is as stale in the walk).
+TEST(HitTestCache, MovedObjectsArePickedWhereTheyAreNow) {
+    struct TMade {
+        TGraphObject* O;
+        TPoint On;  // a point on the object
+    };
+    struct TClass {
+        const char* Name;
+        std::function<TMade()> Make;  // slanted, around 60..360 x 40..140
+    };
+    const TClass Classes[] = {
+        {"line", [] { return TMade{new TLineObject(60, 40, 360, 140), {210, 90}}; }},
+        {"triangle", [] {
+             auto* T = new TTriangleObject(60, 40);
+             T->dX = 300, T->dY = 100, T->dX3 = 0, T->dY3 = 200;
+             T->UpdateLineData();
+             return TMade{T, {210, 90}};
+         }},
+        {"label", [] { return TMade{new TLabelObject(60, 40, 360, 140), {210, 90}}; }},
+        {"polyline", [] {
+             auto* P = new TPolyLineObject(60, 40);
+             P->Points = {TPoint{0, 0}, TPoint{300, 100}};
+             return TMade{P, {210, 90}};
+         }},
+        {"rectangle", [] { return TMade{new TRectangleObject(60, 40, 360, 140), {60, 90}}; }},
+        {"ellipse", [] { return TMade{new TEllipseObject(60, 40, 360, 140), {60, 90}}; }},
+        {"quarter arc", [] { return TMade{new TArcObject(210, 90, 360, 140), {360, 90}}; }},
+        {"text", [] {
+             // Narrower than the moves' 45 units: undone, the place it left lies off its box.
+             auto* T = new TTextObject(60, 40);
+             T->SetTextValue(QStringLiteral("I"));
+             return TMade{T, {62, 50}};  // near its left: the drawing scaled, the font is not
+         }},
+    };
+    // A move, and where it takes a point of the object (Where): for the moves that shift the object
+    // whole, by as much as its origin moved.
+    struct TContext {
+        TSmallDrawing& S;
+        TGraphObject* O;
+        TPoint Origin;  // before the move
+        TPoint Before;  // before its last step (an undo's: where the move took it)
+    };
+    using TWhere = std::function<TPoint(const TContext&, TPoint)>;
+    const TWhere Shifted = [](const TContext& C, TPoint P) {
+        return TPoint{P.X + C.O->X - C.Origin.X, P.Y + C.O->Y - C.Origin.Y};
+    };
+    auto MoveSelected = [](TSmallDrawing& S, TGraphObject* O, Integer DX, Integer DY) {
+        S.Select(O);
+        S.Move(DX, DY);
+        S.P().DeselectAll();
+    };
+    struct TMove {
+        const char* Name;
+        std::function<void(TContext&)> Do;
+        TWhere Where;
+    };
+    const std::vector<TMove> Moves = {
+        {"moved with the selection", [&](TContext& C) { MoveSelected(C.S, C.O, 45, 0); }, Shifted},
+        {"dragged by the mouse", [&](TContext& C) {
+             C.S.Select(C.O);
+             C.S.P().BeginMove();
+             for (const Integer Step : {20, 25}) {
+                 C.S.P().EraseMovingObjects();
+                 for (TGraphObject* M : C.S.P().MovingObjects) M->OffsetBy(M->X, M->Y, Step, 0);
+                 C.S.P().EraseMovingObjects();
+             }
+             C.S.P().EndMove();
+             C.S.P().DeselectAll();
+         }, Shifted},
+        {"its coordinates edited", [](TContext& C) {
+             C.O->SetX(C.O->X + 45);
+             C.O->SetY(C.O->Y - 6);
+         }, Shifted},
+        {"the drawing offset", [](TContext& C) { C.S.P().OffsetObjects(45, -6); }, Shifted},
+        {"dragged by its host", [](TContext& C) {
+             // A line up from the object's origin, the object hanging on its end; the end handle
+             // dragged aside, the object glued back onto the line (some 44 units aside).
+             auto* Host = new TLineObject(C.Origin.X, C.Origin.Y - 400, C.Origin.X, C.Origin.Y);
+             C.S.F.A->AddObject(Host);
+             Host->AttachDependent(C.O);
+             Host->SetMoving();
+             Host->BeginMove();
+             Host->MoveHandle(2, C.Origin.X + 45, C.Origin.Y, 45, 0, 0);
+             Host->EndMove();
+             Host->PaintMode = pmNormal;
+             C.S.P().MovingObjects.clear();
+             ASSERT_NE(TPoint(C.O->X, C.O->Y), C.Origin) << "the host took it along";
+         }, Shifted},
+        {"the move undone", [&](TContext& C) {
+             MoveSelected(C.S, C.O, 45, 0);
+             C.Before = TPoint{C.O->X, C.O->Y};
+             C.S.P().UndoList->Undo();
+             C.S.P().DeselectAll();
+         }, Shifted},
+        {"the move undone and redone", [&](TContext& C) {
+             MoveSelected(C.S, C.O, 45, 0);
+             C.S.P().UndoList->Undo();
+             C.Before = TPoint{C.O->X, C.O->Y};
+             C.S.P().RedoList->Redo();
+             C.S.P().DeselectAll();
+         }, Shifted},
+        {"the drawing scaled", [](TContext& C) { ASSERT_TRUE(C.S.P().ScaleObjects(1.5)); },
+         [](const TContext&, TPoint P) { return TPoint{RoundCoord(P.X * 1.5), RoundCoord(P.Y * 1.5)}; }},
+        {"the drawing mirrored", [](TContext& C) { C.S.P().FlipHorizontal(); },
+         [](const TContext&, TPoint P) { return TPoint{-P.X, P.Y}; }},
+    };
+    for (const TClass& K : Classes)
+        for (const TMove& M : Moves) {
+            SCOPED_TRACE(testing::Message() << "a " << K.Name << ", " << M.Name);
+            // Alone in the drawing (the small drawing's objects taken out), painted (a text's box).
+            TSmallDrawing S;
+            for (TGraphObject* O : std::vector<TGraphObject*>{S.Poly, S.Line, S.Rect, S.Text, S.Ellipse}) {
+                S.Select(O);
+                S.P().DeleteSelection();
+            }
+            S.P().ClearUndo();
+            const TMade Made = K.Make();
+            S.F.A->AddObject(Made.O);
+            S.Paint();
+            // Asked twice before the move: the boxes gathered and the cells built.
+            ASSERT_EQ(S.P().ObjectAt(Made.On.X, Made.On.Y, 1, nullptr), Made.O) << "before the move";
+            ASSERT_EQ(S.P().ObjectAt(Made.On.X, Made.On.Y, 1, nullptr), Made.O) << "before the move";
+            TContext C{S, Made.O, TPoint{Made.O->X, Made.O->Y}, TPoint{Made.O->X, Made.O->Y}};
+            M.Do(C);
+            if (HasFatalFailure()) return;
+            S.Paint();
+            const TPoint Now = M.Where(C, Made.On);
+            const TPoint Was{Made.On.X + C.Before.X - C.Origin.X, Made.On.Y + C.Before.Y - C.Origin.Y};
+            ASSERT_NE(Now, Was) << "the move moved it";
+            for (int Ask = 0; Ask < 2; ++Ask) {
+                EXPECT_EQ(S.P().ObjectAt(Now.X, Now.Y, 1, nullptr), Made.O) << "where it is now, " << Now.X << ", " << Now.Y;
+                EXPECT_EQ(S.P().ObjectAt(Was.X, Was.Y, 1, nullptr), nullptr) << "where it was, " << Was.X << ", " << Was.Y;
+            }
+        }
+}
+
 }  // namespace

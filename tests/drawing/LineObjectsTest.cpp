@@ -59,8 +59,8 @@ TEST(LineRecord, EveryLayoutReadsAndTheWrittenOnesWriteBack) {
         EXPECT_EQ(L->Y, -20);
         EXPECT_EQ(L->dX, 30);
         EXPECT_EQ(L->dY, -40);
-        EXPECT_DOUBLE_EQ(L->Slope, -40.0 / 30);
-        EXPECT_DOUBLE_EQ(L->Intercept, -20 + 40.0 / 30 * 100);
+        EXPECT_DOUBLE_EQ(L->Slope(), -40.0 / 30);
+        EXPECT_DOUBLE_EQ(L->Intercept(), -20 + 40.0 / 30 * 100);
         if (C.Layout != TLayout::Legacy) {
             EXPECT_EQ(WriteFramed(L, C.Layout).toHex(), C.Bytes.toHex());
         }
@@ -383,7 +383,7 @@ TEST(LineHandles, DraggingAnEndKeepsTheOtherAndGluesDependentsBack) {
     L->MoveHandle(2, 100, 100, 0, 100, 0);
     EXPECT_EQ(TPoint(L->X, L->Y), TPoint(0, 0));
     EXPECT_EQ(TPoint(L->dX, L->dY), TPoint(100, 100));
-    EXPECT_DOUBLE_EQ(L->Slope, 1);
+    EXPECT_DOUBLE_EQ(L->Slope(), 1);
     EXPECT_EQ(TPoint(D->X, D->Y), TPoint(25, 25));  // the foot on y = x
     L->MoveHandle(1, -10, 5, -10, 5, 0);
     EXPECT_EQ(TPoint(L->X + L->dX, L->Y + L->dY), TPoint(100, 100));  // the end stays
@@ -447,7 +447,7 @@ TEST(LineClone, CopiesItsOwnFieldsOntoTheNamedLayer) {
     EXPECT_EQ(C->Layer, F.A);
     EXPECT_EQ(C->ObjClass, okFilledTriangle);
     EXPECT_EQ(TRect(C->dX, C->dY, C->dX3, C->dY3), TRect(30, 40, 50, 60));
-    EXPECT_DOUBLE_EQ(C->Slope, T->Slope);
+    EXPECT_DOUBLE_EQ(C->Slope(), T->Slope());
     Layers.DeleteAll();
     EXPECT_EQ(WriteFramed(C, TLayout::Current).mid(8), WriteFramed(T, TLayout::Current).mid(8));  // past the number
 }
@@ -467,12 +467,12 @@ TEST(LineMirrorAndScale, KeepTheLineData) {
     TLineObject L(10, 20, 40, 60);
     L.MirrorX(0);
     EXPECT_EQ(TRect(L.X, L.Y, L.dX, L.dY), TRect(-10, 20, -30, 40));
-    EXPECT_DOUBLE_EQ(L.Slope, 40.0 / -30);
+    EXPECT_DOUBLE_EQ(L.Slope(), 40.0 / -30);
     L.MirrorY(100);
     EXPECT_EQ(TRect(L.X, L.Y, L.dX, L.dY), TRect(-10, 180, -30, -40));
     L.Scale(2.5);
     EXPECT_EQ(TRect(L.X, L.Y, L.dX, L.dY), TRect(-25, 450, -75, -100));
-    EXPECT_DOUBLE_EQ(L.Intercept, 450 - (-100.0 / -75) * -25);
+    EXPECT_DOUBLE_EQ(L.Intercept(), 450 - (-100.0 / -75) * -25);
 }
 
 }  // namespace
