@@ -276,6 +276,7 @@ void TVectPicture::BeginMove() {
     }
     MoveRest = TPoint{0, 0};
     MoveDone = TPoint{0, 0};
+    MoveClamped = false;
     // Everything that moves (also what the selection drags along), by its own area and its place.
     TUpdateRegion Reach;
     {
@@ -351,6 +352,7 @@ void TVectPicture::ClampMoveDelta(Integer& DX, Integer& DY) {
     }
     MoveDone.X += DX;
     MoveDone.Y += DY;
+    MoveClamped = true;
 }
 
 void TVectPicture::EndMove(bool OnlyStarted) {
@@ -366,6 +368,13 @@ void TVectPicture::EndMove(bool OnlyStarted) {
     if (!StepHosts || StepHosts->HostsTaken) Step = nullptr;
     // (An object freed at its end of move is then forgotten by the step, as by every step.)
     if (auto* M = dynamic_cast<TUndoMove*>(Step)) M->Moved.assign(MovingObjects.begin(), MovingObjects.end());
+    // A move that came to nothing (the area's edge or the coordinate range swallowed all of it) changes
+    // nothing, and the window records no step for it: what let go of its host when the move started (a
+    // mark or a label moved without it) takes it back before its end of move.
+    const bool CameToNothing = MoveClamped && !Constructed && !DragCopy && MoveDone == TPoint{0, 0};
+    if (CameToNothing)
+        for (const auto& [O, H] : MoveHosts)
+            if (H && !O->Host) O->LinkHost(H);
     TUpdateRegion R;
     {
         TFlagScope Sup(St.PaintingSuppressed, true);
@@ -409,7 +418,8 @@ void TVectPicture::EndMove(bool OnlyStarted) {
     R.Invalidate(this, true);
     MovingObjects.clear();
     MoveDone = TPoint{0, 0};
-    Modified = true;
+    MoveClamped = false;
+    if (!CameToNothing) Modified = true;
 }
 
 void TVectPicture::QueueConnection(TGraphObject* Obj) {

@@ -119,6 +119,9 @@ public:
     // What the moving objects have moved since BeginMove (the steps ClampMoveDelta handed out): the
     // move's undo step takes this, not the way the mouse or the keys went.
     TPoint MoveDone{0, 0};
+    // Whether the move went by the clamp (the window's keys and mouse): only such a move can come to
+    // nothing at its end; the commands that move objects themselves between BeginMove and EndMove do not.
+    bool MoveClamped = false;
     // The box of every moving object's own area and place: a move keeps it within the records' range
     // (MaxRecordCoord), or no further out than it already lies.
     TRect MoveReach{0, 0, -1, -1};

@@ -246,6 +246,12 @@ void TDrawWnd::CtrlArrow(Integer DX, Integer DY) {
             P->UndoList->Add(U);
         }
         MoveSelection(Pt.X, Pt.Y, DX, DY);
+        // Nothing moved (the area's edge or the coordinate range swallowed the step): no step, as for the
+        // mouse; the picture's end of move changes nothing then.
+        if (U && P->MoveDone == TPoint{0, 0} && P->UndoList->Last() == U) {
+            P->UndoList->AtFree(P->UndoList->Count() - 1);
+            U = nullptr;
+        }
         if (U) {
             // Back by what the objects moved: the drawing area's edge or the coordinate range may have
             // stopped them short of the key's step.

@@ -1060,3 +1060,94 @@ TEST_F(DrawWndUndoLimitsTest, AClickThatMovesNothingChangesNothing) {
                 Pic->DeselectAll();
             }
 }
+
+// A move the drawing area's edge stops short or swallows whole, through the window, for a mark or a label
+// alone (each lets go of its host when its move starts), each with its host, and the host alone: stopped
+// short, the mouse's move keeps its step, and undo and redo give the bytes and links; swallowed whole, by
+// the mouse or the keys, it records no step and changes nothing: what let go of its host keeps it.
+TEST_F(DrawWndUndoTest, AMoveTheAreasEdgeSwallowsChangesNothing) {
+    EXPECT_FALSE(Pic->OnGetConnectedToObjectForObject);
+    const Integer Edge = Pic->XLimit() - DrawState().WorldOffset - 5;
+    const char* Names[] = {"mark", "label", "mark, host", "host, label", "host"};
+    for (int Si = 0; Si < 5; ++Si)
+        for (bool Mouse : {false, true}) {
+            SCOPED_TRACE(testing::Message() << Names[Si] << (Mouse ? ", mouse" : ", keyboard"));
+            TLineObject* Host = nullptr;
+            TKotaObject* Mark = nullptr;
+            TLabelObject* Label = nullptr;
+            auto Make = [&](Integer X) {
+                Fresh();
+                Host = new TLineObject(X, 0, X + 40, 0);
+                Pic->BaseLayer->AddObject(Host);
+                Mark = new TKotaObject(X, 0);
+                Pic->BaseLayer->AddObject(Mark);
+                Mark->SetAttachedTo(Host);
+                Label = new TLabelObject(X + 5, 5, X + 25, 60);
+                Pic->BaseLayer->AddObject(Label);
+                Label->SetAttachedTo(Host);
+                Application->ProcessMessages();  // painted: the marks and texts measured
+            };
+            auto Selected = [&]() -> std::vector<TGraphObject*> {
+                const std::vector<std::vector<TGraphObject*>> Sels = {{Mark}, {Label}, {Mark, Host}, {Host, Label}, {Host}};
+                return Sels[size_t(Si)];
+            };
+            // The selection's area (what it drags along too) ends some 30 units inside the edge.
+            Make(0);
+            TUpdateRegion Area;
+            for (TGraphObject* O : Selected()) O->AddToRegion(&Area);
+            Make(Edge - 30 - Area.Right);
+            ASSERT_EQ(Mark->Host, Host);
+            ASSERT_EQ(Label->Host, Host);
+            const std::vector<TGraphObject*> Sel = Selected();
+            auto AtEdge = [&] {
+                W->ZoomToRect(Edge - 420, -170, Edge + 20, 170);
+                Application->ProcessMessages();
+                Select(Sel);
+            };
+            // Stopped short: dragged 70 to the right.
+            const QByteArray Before = Bytes();
+            AtEdge();
+            // The host's own place is under its mark and its area takes in the label's: pressed on its end.
+            auto Press = [&] { return Sel.front() == Host ? TPoint{Host->X + 36, 0} : PickPoint(Sel.front()); };
+            const TPoint From = Press();
+            ASSERT_NE(From.X, EmptyInt);
+            ASSERT_EQ(W->FindObjectAt(From.X, From.Y), Sel.front());
+            Integer Was = Steps_();
+            const Integer StartX = Sel.front()->X;
+            Drag(From, TPoint{From.X + 70, From.Y});
+            ASSERT_EQ(Steps_(), Was + 1);
+            const QByteArray Moved = Bytes();
+            ASSERT_NE(Moved, Before);
+            EXPECT_GT(Sel.front()->X, StartX);
+            EXPECT_LT(Sel.front()->X, StartX + 70);  // the edge took part of it
+            Command(WM_UNDO);
+            EXPECT_EQ(Mark->Host, Host);
+            EXPECT_EQ(Label->Host, Host);
+            ASSERT_TRUE(SameBytes(Bytes(), Before));
+            Command(0xFCD);
+            ASSERT_TRUE(SameBytes(Bytes(), Moved));
+            // At the edge now; a dependent moved alone (no lookup by place) linked to its host again there.
+            if (Mark->Host != Host) Mark->SetAttachedTo(Host);
+            if (Label->Host != Host) Label->SetAttachedTo(Host);
+            ASSERT_EQ(Mark->Host, Host);
+            ASSERT_EQ(Label->Host, Host);
+            // Swallowed whole.
+            const QByteArray AtLimit = Bytes();
+            AtEdge();
+            Was = Steps_();
+            const bool Modified = Pic->Modified;
+            if (Mouse) {
+                const TPoint P = Press();
+                ASSERT_NE(P.X, EmptyInt);
+                ASSERT_EQ(W->FindObjectAt(P.X, P.Y), Sel.front());
+                Drag(P, TPoint{P.X + Pixels(15), P.Y});
+            } else {
+                CtrlArrow(VK_RIGHT);
+            }
+            EXPECT_EQ(Steps_(), Was) << "a step for a move that came to nothing";
+            EXPECT_EQ(Mark->Host, Host);
+            EXPECT_EQ(Label->Host, Host);
+            EXPECT_EQ(Pic->Modified, Modified);
+            EXPECT_TRUE(SameBytes(Bytes(), AtLimit));
+        }
+}

@@ -319,7 +319,7 @@ void SelectThese(TVectPicture& P, const std::vector<TGraphObject*>& Objs) {
     for (TGraphObject* O : Objs) P.SelectObject(O, true);
 }
 
-// Moves the selection as the keyboard does, with its step.
+// Moves the selection as the keyboard does, with its step (none when the clamp swallows it all).
 void KeyboardMove(TVectPicture& P, Integer DX, Integer DY) {
     if (!P.CanMove()) return;
     // The keys move a label whole, as its step replays it.
@@ -330,10 +330,14 @@ void KeyboardMove(TVectPicture& P, Integer DX, Integer DY) {
     P.UndoList->Add(U);
     P.ClampMoveDelta(DX, DY);
     for (TGraphObject* O : P.MovingObjects) O->OffsetBy(O->X, O->Y, DX, DY);
-    // Back by what the objects moved, as the window's step takes it.
-    U->DX = -P.MoveDone.X;
-    U->DY = -P.MoveDone.Y;
-    U->AddSelection(&P);
+    // Back by what the objects moved, as the window's step takes it; no step when nothing moved.
+    if (P.MoveDone == TPoint{0, 0} && P.UndoList->Last() == U) {
+        P.UndoList->AtFree(P.UndoList->Count() - 1);
+    } else {
+        U->DX = -P.MoveDone.X;
+        U->DY = -P.MoveDone.Y;
+        U->AddSelection(&P);
+    }
     P.EndMove();
 }
 
