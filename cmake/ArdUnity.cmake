@@ -9,6 +9,7 @@
 # misses the compiler cache. Here a batch names its files relative to itself; the build tree lies at
 # the same place inside every clone, so the batch's bytes, and the paths the compiler sees through it,
 # are the same in all of them.
+include(${CMAKE_CURRENT_LIST_DIR}/ArdWriteIfChanged.cmake)
 option(ARD_UNITY "Compile each target's files in batches (unity build)" OFF)
 set(ARD_UNITY_BATCH 8 CACHE STRING "Files per batch of a unity build")
 if(ARD_UNITY)
@@ -166,13 +167,7 @@ function(ard_unity_batches)
         string(APPEND content "#include \"${m}\"\n")
       endforeach()
       # Written only when it changes: a new time would have Ninja compile the batch again.
-      set(old "")
-      if(EXISTS "${batch_file}")
-        file(READ "${batch_file}" old)
-      endif()
-      if(NOT old STREQUAL content)
-        file(WRITE "${batch_file}" "${content}")
-      endif()
+      ard_write_if_changed("${batch_file}" "${content}")
       list(APPEND batches "${batch_file}")
     endwhile()
     if(batches)
