@@ -832,6 +832,11 @@ void TUndoMovePoint::Execute(bool, TVectPicture* P) {
     if (!Obj) return;
     P->DeselectAll();
     Obj->HideInRegion(nullptr);
+    // Whether an object lets go of its host when its move starts depends on what the last hit test left
+    // (a label's part), not on the drag: each keeps the host it has now (Hosts gives those the drag changed).
+    std::vector<std::pair<TGraphObject*, TGraphObject*>> Kept{{Obj, Obj->Host}};
+    for (const auto& [O, S] : Shapes)
+        if (O && O != Obj) Kept.emplace_back(O, O->Host);
     TUpdateRegion R;
     {
         TSuppress Suppress;
@@ -850,6 +855,11 @@ void TUndoMovePoint::Execute(bool, TVectPicture* P) {
         }
         Obj->EndMove();
         Obj->PaintMode = pmNormal;
+        for (const auto& [O, H] : Kept)
+            if (O->Host != H && InDrawing(O)) {
+                if (O->Host) O->Host->DetachDependent(O);
+                if (InDrawing(H)) O->LinkHost(H);
+            }
         RestoreHosts();
         Obj->AddToRegion(&R);
     }

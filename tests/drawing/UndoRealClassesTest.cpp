@@ -6,6 +6,7 @@
 #include "drawing/GraphClipBoard.h"
 #include "drawing/GroupObject.h"
 #include "drawing/LabelObjects.h"
+#include "drawing/Selector.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -149,6 +150,69 @@ TEST(UndoRealClasses, UndoneDeletionsGiveTheLabelsTheirHostsBack) {
             F.P->UndoList->Undo();
             EXPECT_EQ(L->Host, Host);
         }
+    }
+}
+
+// A label's handles dragged as the window drags them (the step keeping the shapes): whether the label lets
+// go of its host when a move starts depends on the part the last hit test left, which may differ between
+// the drag and its undo. Every part at the drag against every part at the undo and redo, for each handle
+// of a label on a line, a text and a mark: undo and redo give the bytes, and the host, back.
+TEST(UndoRealClasses, AHandleDragsUndoKeepsTheLabelsHostWhateverTheLastHitTestLeft) {
+    TRealDrawing F;
+    for (TLabelObject* L : {F.OnLine, F.OnText, F.OnMark}) {
+        TGraphObject* Host = L->Host;
+        ASSERT_NE(Host, nullptr);
+        for (Byte DragPart : {0, 1, 2})
+            for (Byte UndoPart : {0, 1, 2})
+                for (size_t K = 0; K < 2; ++K) {
+                    SCOPED_TRACE(testing::Message() << Host->ClassName().toStdString() << ", handle " << K << ", part "
+                                                    << int(DragPart) << " at the drag, " << int(UndoPart) << " at the undo");
+                    ASSERT_EQ(L->Host, Host);
+                    F.Select({L});
+                    F.P->UpdateSelectors();
+                    std::vector<TSelector*> Hs;
+                    for (Integer I = 0; I < F.P->SelectionLayer->Objects->Count(); ++I)
+                        if (auto* S = dynamic_cast<TSelector*>(F.P->SelectionLayer->Objects->Obj(I)); S && S->Owner == L)
+                            Hs.push_back(S);
+                    ASSERT_EQ(Hs.size(), 2u);
+                    const QByteArray Before = F.Bytes();
+                    delete F.P->DragCopy;
+                    F.P->DragCopy = nullptr;
+                    Hs[K]->Clone(nullptr, nullptr, F.P->DragCopy);
+                    auto* Copy = static_cast<TSelector*>(F.P->DragCopy);
+                    L->Part = DragPart;
+                    auto* U = new TUndoMovePoint(L, Copy->Index, Copy->HandleAngle);
+                    U->NewX = U->DX = Copy->X;
+                    U->NewY = U->DY = Copy->Y;
+                    F.P->BeginMove();
+                    U->KeepShapes();
+                    F.P->UndoList->Add(U);
+                    const TPoint From{Copy->X, Copy->Y};
+                    Integer DX = 9, DY = -5;
+                    F.P->ClampMoveDelta(DX, DY);
+                    Copy->DragBy(From.X + DX, From.Y + DY, DX, DY);
+                    U->DX = From.X - Copy->X;
+                    U->DY = From.Y - Copy->Y;
+                    F.P->EndMove();
+                    delete F.P->DragCopy;
+                    F.P->DragCopy = nullptr;
+                    const QByteArray After = F.Bytes();
+                    TGraphObject* HostAfter = L->Host;
+                    for (int Round = 0; Round < 2; ++Round) {
+                        L->Part = UndoPart;
+                        F.P->UndoList->Undo();
+                        EXPECT_EQ(L->Host, Host) << "undo, round " << Round;
+                        EXPECT_TRUE(SameBytes(F.Bytes(), Before)) << "undo, round " << Round;
+                        L->Part = UndoPart;
+                        F.P->RedoList->Redo();
+                        EXPECT_EQ(L->Host, HostAfter) << "redo, round " << Round;
+                        EXPECT_TRUE(SameBytes(F.Bytes(), After)) << "redo, round " << Round;
+                    }
+                    F.P->UndoList->Undo();
+                    if (L->Host != Host) L->SetAttachedTo(Host);
+                    F.P->ClearUndo();
+                    F.P->ClearRedo();
+                }
     }
 }
 
