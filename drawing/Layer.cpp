@@ -336,7 +336,7 @@ TLayer::~TLayer() {
         // Freeing reads an object's first lines and its dependents list further in: all four lines
         // are fetched ahead, not only the first.
         if (I + 8 < GoneCount)
-            for (int Line = 0; Line < 4; ++Line) __builtin_prefetch(static_cast<const char*>(static_cast<const void*>(Gone[I + 8])) + 64 * Line);
+            FetchObjectAhead(Gone[I + 8]);
         auto* G = static_cast<TGraphObject*>(Gone[I]);
         if (Forget) P->ForgetObject(G, false);
         G->Layer = nullptr;
@@ -724,7 +724,7 @@ TLayerRemovalBatch::~TLayerRemovalBatch() {
     for (size_t I = 0; I < Free.size(); ++I) {
         // Freeing reads an object's first lines and its dependents list further in.
         if (I + 8 < Free.size())
-            for (int Line = 0; Line < 4; ++Line) __builtin_prefetch(static_cast<const char*>(static_cast<const void*>(Free[I + 8])) + 64 * Line);
+            FetchObjectAhead(Free[I + 8]);
         FreeObject(Free[I]);
     }
 }

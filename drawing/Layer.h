@@ -151,6 +151,12 @@ private:
     bool FResolveKnown = false;
 };
 
+// Fetches an object's first four cache lines ahead of a pass that removes or frees it: such a pass
+// reads its first lines and its dependents list further in, and over 10^5 objects none is cached.
+inline void FetchObjectAhead(const void* O) {
+    for (int Line = 0; Line < 4; ++Line) __builtin_prefetch(static_cast<const char*>(O) + 64 * Line);
+}
+
 class TLayer : public TCustomLayer {
     DECLARE_CLASS(TLayer, TCustomLayer)
 public:

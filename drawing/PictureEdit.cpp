@@ -48,8 +48,7 @@ bool FrozenLayer(TGraphObject* O) { return O->Layer && O->Layer->Frozen(); }
 // cache; a removal reads an object's first lines and its dependents list further in).
 void FetchAhead(const std::vector<TGraphObject*>& Objs, size_t I) {
     if (I + 8 >= Objs.size()) return;
-    const char* O = static_cast<const char*>(static_cast<const void*>(Objs[I + 8]));
-    for (int Line = 0; Line < 4; ++Line) __builtin_prefetch(O + 64 * Line);
+    FetchObjectAhead(Objs[I + 8]);
 }
 
 // Adds the object's area; a picture object's area widened by 9 units. True for a picture object (its
