@@ -10,6 +10,7 @@
 #include "platform/windows/WindowObjects.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -30,6 +31,10 @@ public:
     }
     TWnd* Wnd;
     bool Syncing = false;
+    // Its window is gone; it still takes the input the display sent it (see RetirePeer), placed where
+    // the window was.
+    bool Retired = false;
+    TPoint RetiredOrigin;
 
 protected:
     void paintEvent(QPaintEvent* E) override {
@@ -38,7 +43,7 @@ protected:
         P.drawImage(E->rect().topLeft(), Wnd->Image, E->rect());
     }
     TPoint ScreenPoint(const QPointF& Local) const {
-        TPoint O = Wnd->WindowOrigin();
+        TPoint O = Wnd ? Wnd->WindowOrigin() : RetiredOrigin;
         return TPoint(O.X + int(Local.x()), O.Y + int(Local.y()));
     }
     static UINT ButtonMessage(Qt::MouseButton B, bool Down) {
@@ -49,12 +54,13 @@ protected:
         default: return 0;
         }
     }
+    bool Takes() const { return Wnd || Retired; }
     void mousePressEvent(QMouseEvent* E) override {
-        if (UINT M = Wnd ? ButtonMessage(E->button(), true) : 0) Win::QueueMouse(M, 0, ScreenPoint(E->position()), 0, E->timestamp());
+        if (UINT M = Takes() ? ButtonMessage(E->button(), true) : 0) Win::QueueMouse(M, 0, ScreenPoint(E->position()), 0, E->timestamp());
     }
     void mouseDoubleClickEvent(QMouseEvent* E) override { mousePressEvent(E); }
     void mouseReleaseEvent(QMouseEvent* E) override {
-        if (UINT M = Wnd ? ButtonMessage(E->button(), false) : 0) Win::QueueMouse(M, 0, ScreenPoint(E->position()), 0, E->timestamp());
+        if (UINT M = Takes() ? ButtonMessage(E->button(), false) : 0) Win::QueueMouse(M, 0, ScreenPoint(E->position()), 0, E->timestamp());
         Win::EndPeerDragGrab();
     }
     void mouseMoveEvent(QMouseEvent* E) override {
@@ -85,7 +91,7 @@ private:
         SetWindowPos(Wnd, nullptr, G.x(), G.y(), G.width(), G.height(), SWP_NOZORDER | SWP_NOACTIVATE);
     }
     void Key(QKeyEvent* E, bool Down) {
-        if (!Wnd) return;
+        if (!Takes()) return;
         if (!Down && E->isAutoRepeat()) return;
         WORD Vk = QtKeyToVk(E->key());
         // A character without a key of its own (Polish letters of the layout, "€", a composed letter)
@@ -233,14 +239,58 @@ void Win::CreatePeer(TWnd* W) {
     SyncPeerVisible(W);
 }
 
+namespace {
+// Keys typed ahead of a window's going (Escape that closes a dialog, then at once Ctrl+F) are sent by
+// the display to the window that had its focus when they were typed, and may come after the window is
+// gone: the layer gives every key to the window that has the focus when the key is taken, but the
+// display's window must still be there for Qt to hand the key over. So a top-level peer outlives its
+// window, hidden, until what the display sent it has surely come: two rounds of Qt's events and a second
+// on the clock. (Qt's own round trip would handle events inside the window's destruction.)
+struct TRetiredPeer {
+    QPointer<TWndPeer> Peer;
+    int Rounds = 0;
+    QElapsedTimer Since;
+};
+std::vector<TRetiredPeer>& RetiredPeers() {
+    static std::vector<TRetiredPeer> L;
+    return L;
+}
+
+bool RetirePeer(TWndPeer* P) {
+    if (!Win::RealDisplay() || P->parentWidget() || !P->testAttribute(Qt::WA_WState_Created) ||
+        QCoreApplication::closingDown())
+        return false;
+    P->Retired = true;
+    TRetiredPeer R;
+    R.Peer = P;
+    R.Since.start();
+    RetiredPeers().push_back(std::move(R));
+    return true;
+}
+}  // namespace
+
 void Win::DestroyPeer(TWnd* W) {
     for (TWnd* C : W->Children) DestroyPeer(C);
     if (!W->Peer) return;
     TWndPeer* P = W->Peer;
     W->Peer = nullptr;
+    P->RetiredOrigin = W->WindowOrigin();
     P->Wnd = nullptr;
     P->hide();
-    delete P;
+    if (!RetirePeer(P)) delete P;
+}
+
+void Win::FreeRetiredPeers() {
+    auto& L = RetiredPeers();
+    if (L.empty()) return;
+    constexpr int RetiredRounds = 2;
+    constexpr qint64 RetiredMs = 1000;
+    std::erase_if(L, [](TRetiredPeer& R) {
+        if (!R.Peer) return true;
+        if (++R.Rounds < RetiredRounds || R.Since.elapsed() < RetiredMs) return false;
+        delete R.Peer.data();
+        return true;
+    });
 }
 
 void Win::SyncPeerGeometry(TWnd* W) {

@@ -201,6 +201,7 @@ void ProcessQtEvents(DWORD Now) {
     GLastQtEvents = Now;
     GStampValid = false;  // Qt's events may take a while; what they post reads the clock
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    Win::FreeRetiredPeers();
     Win::CheckWallClock();
 }
 

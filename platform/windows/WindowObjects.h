@@ -123,6 +123,7 @@ TWnd* ActiveWindow();
 // Peers
 void CreatePeer(TWnd* W);
 void DestroyPeer(TWnd* W);
+void FreeRetiredPeers();  // the peers of gone windows, once the display can send them nothing more
 // Also makes the peer of a top-level window that has come onto a monitor for the first time.
 void SyncPeerGeometry(TWnd* W);
 // The same for every top-level window, after the monitors changed.

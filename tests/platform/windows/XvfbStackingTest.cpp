@@ -1,7 +1,7 @@
 // The window layer on a real display (Xvfb, no window manager): topmost changed after creation, owned
 // windows above their owner, a popup holding the capture that sees a click outside the application, and
 // a local loop that ends when the application loses the activation; a window off every monitor is no X
-// window until it comes onto one.
+// window until it comes onto one; input the display sent to a window that went before it was taken.
 #include "TestSkips.h"
 #include "XvfbSupport.h"
 #include "XvfbWaits.h"
@@ -144,4 +144,30 @@ TEST(XvfbStackingTest, WindowOffEveryMonitorIsMappedOnlyOnceItComesOnOne) {
     EXPECT_NE(Centre[0], Cyan);
     EXPECT_EQ(Centre[1], Cyan);
     EXPECT_NE(Centre[2], Cyan);
+}
+
+// A dialog closed by Escape, then at once Ctrl+F and a click where the dialog was: the display sent them
+// to the dialog, which had its focus and the pointer when they were typed, and the program takes them
+// only after the dialog is gone. They reach the focused window and the window under the point, as the
+// layer's queue gives every key and click; the click's release is not lost with the dialog (the button
+// would stay held). The program takes no events while the input is typed, so the order is certain.
+TEST(XvfbStackingTest, InputTypedAheadOfAWindowsGoingReachesTheWindowsThatTakeItThen) {
+    QByteArray Answer;
+    const TXvfbRun Run = RunOnXvfb(
+        BuiltProgram(ArdPath::WindowsStacking),
+        {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")}, {}, [&](const TXvfbSession& S) {
+            for (int I = 0; I < 2; ++I) {
+                const qsizetype From = S.Output->size();
+                const QByteArray Ms = QByteArray::number(5000 * XvfbWaitScale());
+                if (!Send(S, "typeahead " + Ms, "OK", 3 * 5000)) break;
+                const qsizetype At = S.Output->indexOf("TYPEAHEAD", From);
+                Answer += S.Output->mid(At, S.Output->indexOf('\n', At) - At) + '\n';
+            }
+        });
+    if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
+    ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
+    ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
+    // Twice: the second time the first dialog's X window may still be there, retired.
+    EXPECT_EQ(Answer, "TYPEAHEAD KEY 1 DOWN 1 UP 1 HELD 0\nTYPEAHEAD KEY 1 DOWN 1 UP 1 HELD 0\n")
+        << Run.Output.toStdString() << Run.Errors.toStdString();
 }

@@ -1,6 +1,6 @@
 // Windows of the layer on a real display, driven by commands on standard input, for the Xvfb tests of
 // stacking, the popup's pointer grab and the end of a local loop when the application loses the
-// activation, and for a window made off every monitor. Three windows filled with one colour each: an
+// activation, for a window made off every monitor, and for keys typed ahead of a window's going. Three windows filled with one colour each: an
 // owner (red), a tool window it owns (blue) and another form (green). Prints READY once painted; each
 // command answers with a line.
 #include "platform/core/Modules.h"
@@ -8,8 +8,12 @@
 #include "platform/windows/Display.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -78,6 +82,59 @@ void RunLoop() {
     Say(GetActiveWindow() ? "LOOP ENDED ACTIVE" : "LOOP ENDED INACTIVE");
 }
 
+// Input given while the focused window goes away (a dialog closed by Escape, then at once Ctrl+F and a
+// click): the display sends it to that window, which had its focus and the pointer when it was given; it
+// must reach the windows that have the focus and lie under the point when it is taken. A "Dialog" over
+// the owner takes the display's focus; xdotool types Ctrl+F and clicks in the dialog while the program
+// takes no events, so all is surely sent to the dialog's X window; then the dialog is destroyed and the
+// owner focused, and the program waits (at most Ms) for the key and the click at the owner. Answers
+// "TYPEAHEAD KEY k DOWN d UP u HELD h": the key seen, the button's press and release seen, the button
+// still held as the layer has it afterwards.
+void RunTypeAhead(int Ms) {
+    HWND Dialog = MakeColoured(RGB(255, 0, 255), WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 130, 140, 150, 100, nullptr,
+                               QStringLiteral("Dialog"));
+    SetFocus(Dialog);
+    QElapsedTimer Clock;
+    Clock.start();
+    auto Focused = [] {
+        const QWindow* F = QGuiApplication::focusWindow();
+        return F && F->title() == QLatin1String("Dialog");
+    };
+    while (!Focused() && Clock.elapsed() < Ms) {
+        Application->ProcessMessages();
+        QThread::msleep(5);
+    }
+    if (!Focused()) {
+        DestroyWindow(Dialog);
+        return Say("TYPEAHEAD NOFOCUS");
+    }
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+f"), QStringLiteral("mousemove"),
+                                                 QStringLiteral("205"), QStringLiteral("200"), QStringLiteral("click"),
+                                                 QStringLiteral("1")});
+    // xdotool ends once the display has taken all it typed; the program reads none of it before the
+    // dialog is gone.
+    DestroyWindow(Dialog);
+    SetFocus(Owner);
+    int Key = 0, Down = 0, Up = 0;
+    Clock.restart();
+    while (!(Key && Up) && Clock.elapsed() < Ms) {
+        MSG M;
+        if (!PeekMessage(&M, nullptr, 0, 0, PM_REMOVE)) {
+            QThread::msleep(5);
+            continue;
+        }
+        if (M.hwnd == Owner) {
+            if (M.message == WM_KEYDOWN && M.wParam == 'F' && GetKeyState(VK_CONTROL) < 0) ++Key;
+            if (M.message == WM_LBUTTONDOWN || M.message == WM_LBUTTONDBLCLK) ++Down;
+            if (M.message == WM_LBUTTONUP) ++Up;
+        }
+        TranslateMessage(&M);
+        DispatchMessage(&M);
+    }
+    std::printf("TYPEAHEAD KEY %d DOWN %d UP %d HELD %d\n", Key, Down, Up, GetKeyState(VK_LBUTTON) < 0 ? 1 : 0);
+    std::fflush(stdout);
+}
+
 void Command(const QByteArray& Line) {
     const UINT Keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
     if (Line == "activate-owner") {
@@ -99,6 +156,8 @@ void Command(const QByteArray& Line) {
         RunPopup();
     } else if (Line == "loop") {
         RunLoop();
+    } else if (Line.startsWith("typeahead ")) {
+        RunTypeAhead(Line.mid(10).toInt());
     } else if (Line == "quit") {
         Application->Terminate();
         return;
