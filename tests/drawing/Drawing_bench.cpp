@@ -4,8 +4,8 @@
 // texts laid out once);
 // loading the drawing from a file (read, resolve and free) against a reader written for these records that
 // makes one object per record and frees them; a hit test at 1,000 random points against a uniform grid
-// of the objects' bounding boxes built inside the timing (with the time of the first hit test after a
-// change beside it). Each side keeps its best run in the process's CPU time (the machine is
+// of the objects' bounding boxes built inside the timing, the candidates' distances measured by the same
+// rule (with the time of the first hit test after a change beside it). Each side keeps its best run in the process's CPU time (the machine is
 // shared); each run prints both times and their ratio.
 #include "../platform/windows/BenchApp.h"
 
@@ -13,12 +13,14 @@
 #include "drawing/DrawState.h"
 #include "drawing/DrawingObjects.h"
 #include "drawing/EllipseObjects.h"
+#include "drawing/Geometry.h"
 #include "drawing/GraphClipBoard.h"
 #include "drawing/Layer.h"
 #include "drawing/LineObjects.h"
 #include "drawing/PointObjects.h"
 #include "drawing/PolyObjects.h"
 #include "drawing/RectObjects.h"
+#include "drawing/ShapeSupport.h"
 #include "drawing/TextObjects.h"
 #include "drawing/VectPicture.h"
 #include "objects/ObjStream.h"
@@ -38,9 +40,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <malloc.h>
@@ -453,14 +457,66 @@ BENCHMARK(BM_DrawingLoadFirst)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchma
 
 // ---- hit tests ----
 
-// What a competent hand-written program does to find the object under a point among boxes: its shapes
-// kept by value in one array, their boxes gathered from them and a uniform grid of 64-unit cells laid
-// over the known image (each box widened by the tolerance and entered in every cell it covers: counted,
-// then placed, in one array), both inside the timing as the drawing gathers its boxes and builds its
-// cells inside it; then per point the boxes of its cell tested, the last one holding the point kept (the
-// later object wins, as in the drawing). Every box of the cell is looked at: finding the nearest
-// object, as the drawing does, needs every candidate too. What it has that the drawing has not: the
-// image's size and a cell size fitted to these shapes known beforehand, and no distance measured.
+// What a competent hand-written program does to find the object under a point: its shapes kept by value
+// in one array, each shape's box gathered from it (a text's from its layout, made once as the paint's
+// baseline lays its texts out once) and a uniform grid of 64-unit cells laid over the known image (each
+// box entered in every cell it covers widened by the tolerance and a unit of rounding: counted, then
+// placed, in one array), both inside the timing as the drawing gathers its boxes and builds its cells
+// inside it; then per point every box of its cell within the best distance so far (a unit of rounding
+// aside) has its shape's distance measured by the drawing's rule for the kind (the same formulas), the
+// nearest within the tolerance kept, the later one on equal distance: the pick the drawing makes,
+// answer for answer (the run checks it). What it has that the drawing has not: the image's size and a
+// cell size fitted to these shapes known beforehand, and the shapes' kinds known at compile time.
+struct TPlainPick {
+    const std::vector<TPlainShape>& Shapes;
+    const std::vector<QRect>& TextBoxes;  // per shape, the laid-out box of a text
+    int Reach;                            // how near its quarter's box an arc is measured at all
+    QRect Box(size_t I) const {
+        const TPlainShape& S = Shapes[I];
+        switch (S.Kind) {
+        case 3: return S.Box().adjusted(-1, -1, 1, 1);  // its radii rounded: the curve may pass a unit beyond
+        case 4: return QRect(QPoint(S.X - std::abs(S.DX), S.Y - std::abs(S.DY)), QPoint(S.X + std::abs(S.DX), S.Y + std::abs(S.DY)));
+        case 5: return TextBoxes[I];
+        default: return S.Box();
+        }
+    }
+    static int Round(double D) { return D >= 2147483647.0 ? INT_MAX : RoundCoord(D); }
+    int Distance(size_t I, int PX, int PY) const {
+        const TPlainShape& S = Shapes[I];
+        switch (S.Kind) {
+        case 0: return SegmentDistance(PX, PY, S.X, S.Y, S.X + S.DX, S.Y + S.DY);
+        case 1: {
+            int Best = INT_MAX, AX = S.X, AY = S.Y;
+            for (const QPoint& Q : S.Points) {
+                Best = std::min(Best, SegmentDistance(PX, PY, AX, AY, S.X + Q.x(), S.Y + Q.y()));
+                AX = S.X + Q.x(), AY = S.Y + Q.y();
+            }
+            return Best;
+        }
+        case 2: return DistanceToInsetRectOutline(PX, PY, S.X, S.Y, S.X + S.DX, S.Y + S.DY);
+        case 3: {
+            const int Rx = RoundCoord(S.DX / 2.0), Ry = RoundCoord(S.DY / 2.0), CX = S.X + Rx, CY = S.Y + Ry;
+            const double D = std::sqrt(double(PX - CX) * (PX - CX) + double(PY - CY) * (PY - CY));
+            if (std::abs(S.DX) == std::abs(S.DY) || PY == CY) return Round(std::fabs(D - std::abs(Rx)));
+            if (PX == CX) return Round(std::fabs(D - std::abs(Ry)));
+            if (DistanceToRect(PX, PY, S.X, S.Y, S.X + S.DX, S.Y + S.DY) > 2 * Reach) return INT_MAX;
+            return LineEllipseDistance(PX, PY, CX, CY, CX, CY, Rx, Ry);
+        }
+        case 4: {
+            const double D = std::sqrt(double(PX - S.X) * (PX - S.X) + double(PY - S.Y) * (PY - S.Y));
+            if (PY == S.Y) return Round(std::fabs(D - std::abs(S.DX)));
+            if (PX == S.X) return Round(std::fabs(D - std::abs(S.DY)));
+            if (DistanceToRect(PX, PY, S.X, S.Y, S.X + S.DX, S.Y + S.DY) > Reach) return INT_MAX;
+            return LineEllipseDistance(PX, PY, S.X, S.Y, S.X, S.Y, S.DX, S.DY);
+        }
+        default: {
+            const QRect& B = TextBoxes[I];
+            return DistanceToRect(PX, PY, B.left(), B.top(), B.right(), B.bottom());
+        }
+        }
+    }
+};
+
 class TPlainGrid {
 public:
     static constexpr int Cell = 64;
@@ -468,9 +524,10 @@ public:
         NX = (ImageW + Cell - 1) / Cell;
         NY = (ImageH + Cell - 1) / Cell;
         std::vector<uint32_t> Count(size_t(NX * NY) + 1, 0);
+        const int Widen = Tol + 1;
         auto Span = [&](const QRect& B, int& X0, int& X1, int& Y0, int& Y1) {
-            X0 = std::clamp((B.left() - Tol) / Cell, 0, NX - 1), X1 = std::clamp((B.right() + Tol) / Cell, 0, NX - 1);
-            Y0 = std::clamp((B.top() - Tol) / Cell, 0, NY - 1), Y1 = std::clamp((B.bottom() + Tol) / Cell, 0, NY - 1);
+            X0 = std::clamp((B.left() - Widen) / Cell, 0, NX - 1), X1 = std::clamp((B.right() + Widen) / Cell, 0, NX - 1);
+            Y0 = std::clamp((B.top() - Widen) / Cell, 0, NY - 1), Y1 = std::clamp((B.bottom() + Widen) / Cell, 0, NY - 1);
         };
         for (const QRect& B : Boxes) {
             int X0, X1, Y0, Y1;
@@ -484,21 +541,25 @@ public:
         for (uint32_t I = 0; I < Boxes.size(); ++I) {
             int X0, X1, Y0, Y1;
             Span(Boxes[I], X0, X1, Y0, Y1);
+            const QRect& B = Boxes[I];
             for (int Y = Y0; Y <= Y1; ++Y)
-                for (int X = X0; X <= X1; ++X) {
-                    const QRect& B = Boxes[I];
-                    Entries[Count[size_t(Y * NX + X)]++] = {B.left() - Tol, B.top() - Tol, B.right() + Tol, B.bottom() + Tol, I};
-                }
+                for (int X = X0; X <= X1; ++X) Entries[Count[size_t(Y * NX + X)]++] = {B.left(), B.top(), B.right(), B.bottom(), I};
         }
     }
-    int LastHolding(int X, int Y) const {
-        if (X < -FTol || Y < -FTol) return -1;
+    // The index of the shape picked at X, Y, or -1.
+    int Nearest(int X, int Y, const TPlainPick& Pick) const {
+        if (X < -FTol - 1 || Y < -FTol - 1) return -1;
         const int CX = std::min(X / Cell, NX - 1), CY = std::min(Y / Cell, NY - 1);
         const size_t C = size_t(CY * NX + CX);
-        int Hit = -1;
+        // A shape measures at least its box's distance, a unit of rounding aside: a box farther than the
+        // best distance so far plus one is passed over.
+        int Hit = -1, Best = FTol, Lim = FTol + 1;
         for (uint32_t E = Start[C]; E < Start[C + 1]; ++E) {
             const TEntry& B = Entries[E];
-            if (B.L <= X && X <= B.R && B.T <= Y && Y <= B.B) Hit = int(B.Index);
+            if (B.L - Lim <= X && X <= B.R + Lim && B.T - Lim <= Y && Y <= B.B + Lim) {
+                const int D = Pick.Distance(B.Index, X, Y);
+                if (D <= Best) Best = D, Lim = D + 1, Hit = int(B.Index);
+            }
         }
         return Hit;
     }
@@ -524,6 +585,30 @@ void BM_DrawingHitTest1000(benchmark::State& State) {
         Points.push_back(QPoint(X, int(Next(Seed) % ImageH)));
     }
     constexpr int Tol = 3;
+    std::vector<QRect> TextBoxes(Shapes.size());
+    TLayer* Layer = Picture->Layers.front();
+    for (size_t I = 0; I < Shapes.size(); ++I)
+        if (Shapes[I].Kind == 5) {
+            const TRect B = static_cast<TTextObject*>(Layer->Objects->Obj(Integer(I)))->TextBox();
+            TextBoxes[I] = QRect(QPoint(B.Left, B.Top), QPoint(B.Right, B.Bottom));
+        }
+    const TPlainPick Pick{Shapes, TextBoxes, CurrentPickTolerance()};
+    {
+        // Both sides pick the same object at every point, or the comparison means nothing.
+        std::vector<QRect> Boxes;
+        for (size_t I = 0; I < Shapes.size(); ++I) Boxes.push_back(Pick.Box(I));
+        const TPlainGrid Grid(Boxes, Tol);
+        int Differ = 0;
+        for (const QPoint& Q : Points) {
+            const int Plain = Grid.Nearest(Q.x(), Q.y(), Pick);
+            TGraphObject* O = Picture->ObjectAt(Q.x(), Q.y(), Tol, nullptr);
+            Differ += (Plain < 0 ? O != nullptr : O != Layer->Objects->Obj(Plain)) ? 1 : 0;
+        }
+        if (Differ) {
+            State.SkipWithError(("the plain grid picks otherwise at " + std::to_string(Differ) + " points").c_str());
+            return;
+        }
+    }
     double BestEngine = 0, BestPlain = 0, BestFirst = 0, BestWalk = 0;
     for (auto _ : State) {
         // The first hit test after a change gathers the boxes again (what the first mouse move after an
@@ -548,9 +633,9 @@ void BM_DrawingHitTest1000(benchmark::State& State) {
             BestPlain = BestOf(BestPlain, MeasureSpan([&] {
                                               std::vector<QRect> Boxes;
                                               Boxes.reserve(Shapes.size());
-                                              for (const TPlainShape& S : Shapes) Boxes.push_back(S.Box());
+                                              for (size_t I = 0; I < Shapes.size(); ++I) Boxes.push_back(Pick.Box(I));
                                               const TPlainGrid Grid(Boxes, Tol);
-                                              for (const QPoint& Q : Points) benchmark::DoNotOptimize(Grid.LastHolding(Q.x(), Q.y()));
+                                              for (const QPoint& Q : Points) benchmark::DoNotOptimize(Grid.Nearest(Q.x(), Q.y(), Pick));
                                           }).CpuNs);
         };
         // Each side runs twice, once right after the other side (its caches and branch history taken
