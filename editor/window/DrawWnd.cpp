@@ -26,6 +26,7 @@ BEGIN_MESSAGE_MAP(TDrawWnd, TWindow)
     MESSAGE_HANDLER(WM_VSCROLL, WMVScroll)
     MESSAGE_HANDLER(WM_MOUSEWHEEL, WMMouseWheel)
     MESSAGE_HANDLER(WM_KILLFOCUS, WMKillFocus)
+    MESSAGE_HANDLER(WM_ERASEBKGND, WMEraseBkgnd)
     MESSAGE_HANDLER(WM_GETDLGCODE, WMGetDlgCode)
     MESSAGE_HANDLER(CM_MOUSELEAVE, CMMouseLeave)
     MESSAGE_HANDLER(WM_RBUTTONDOWN, WMRButtonDown)
@@ -653,6 +654,16 @@ void TDrawWnd::WMKillFocus(TMessage& M) {
     TWindow::WMKillFocus(M);
     HideCursorMarks();
     if (GetShowCoords() && ApplPosLine) ApplPosLine->SetText(String());
+}
+
+// The erase comes only just before a paint (BeginPaint, PaintTo); a paint of the drawing wipes its area
+// itself in the same colour (Paint), so erasing it first would fill the window twice.
+void TDrawWnd::WMEraseBkgnd(TMessage& M) {
+    if (FPicture && !DrawState().PaintingSuppressed && !PaintBlocked()) {
+        M.Result = 1;
+        return;
+    }
+    INHERITED_MESSAGE(M);
 }
 
 void TDrawWnd::WMGetDlgCode(TMessage& M) {

@@ -270,6 +270,7 @@ protected:
     void WMVScroll(TMessage& M);
     void WMMouseWheel(TMessage& M);
     void WMKillFocus(TMessage& M);
+    void WMEraseBkgnd(TMessage& M);
     void WMGetDlgCode(TMessage& M);
     void CMMouseLeave(TMessage& M);
     void WMRButtonDown(TMessage& M);
