@@ -190,9 +190,11 @@ void PaintPlain(QImage& Image, const std::vector<TPlainShape>& Shapes, const TPl
         switch (S.Kind) {
         case 0: Pt.drawLine(S.X, S.Y, S.X + S.DX, S.Y + S.DY); break;
         case 1: {
-            QPoint P[6];
-            for (int K = 0; K < 6; ++K) P[K] = QPoint(S.X, S.Y) + S.Points[size_t(K)];
-            Pt.drawPolyline(P, 6);
+            // From the shape's point through its six: the polyline object starts at its own point.
+            QPoint P[7];
+            P[0] = QPoint(S.X, S.Y);
+            for (int K = 0; K < 6; ++K) P[K + 1] = QPoint(S.X, S.Y) + S.Points[size_t(K)];
+            Pt.drawPolyline(P, 7);
             break;
         }
         case 2: Pt.drawRect(S.X, S.Y, S.DX, S.DY); break;
