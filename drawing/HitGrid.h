@@ -72,7 +72,9 @@ void THitGrid::Near(int64_t X, int64_t Y, const int64_t& Lim, TVisit&& Visit, TR
     for (const TLevel& V : FLevels) {
         if (Lim < 0) break;
         const int S = V.Shift;
-        auto Cell = [&](int64_t IX, int64_t IY) {
+        // Inlined: most cells are judged far from their bounds alone, and a call each was a sixth of a
+        // hit test on a drawing of 1,000 objects.
+        auto Cell = [&](int64_t IX, int64_t IY) __attribute__((always_inline)) {
             const TCell* C = Cells + V.First + size_t(IY * V.NX + IX);
             if (Lim < 0 || Far(C->Bounds, X, Y, Lim)) return;
             // The near boxes picked without a branch per box (most are far, at random), a chunk at a

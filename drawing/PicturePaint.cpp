@@ -48,7 +48,8 @@ void ShowChanged(TGraphObject* O) {
 // where in it the figure lies (an ellipse's or a quarter arc's ring about its centre, a slanted line's
 // diagonal falling or rising from the left).
 enum TBoxShape { sbOther, sbRect, sbText, sbEllipse, sbArc, sbFall, sbRise };
-bool HitBox(const TGraphObject* O, const char* Type, double& L, double& T, double& R, double& B, TBoxShape* Shape = nullptr) {
+// Inlined into the gathering of the boxes, where the call was a fifth of the gathering's time.
+[[gnu::always_inline]] inline bool HitBox(const TGraphObject* O, const char* Type, double& L, double& T, double& R, double& B, TBoxShape* Shape = nullptr) {
     auto Span = [&](double X0, double Y0, double X1, double Y1) {
         L = std::min(X0, X1), R = std::max(X0, X1);
         T = std::min(Y0, Y1), B = std::max(Y0, Y1);
@@ -484,7 +485,9 @@ bool TVectPicture::PickFromCells(Integer X, Integer Y, Integer MaxDist, TGraphOb
             Lim = int64_t(Best) + 1;
         }
     };
-    auto Measure = [&](uint32_t I, Byte Kind) {
+    // Measure and MeasureRing inlined as the cells' walk is (HitGrid.h): called per candidate and per
+    // ring of every hit test.
+    auto Measure = [&](uint32_t I, Byte Kind) __attribute__((always_inline)) {
         TGraphObject* O = H.Objects[I];
         if (O == Exclude || !Shown(I)) return;
         if (Kind == THitBoxes::hbWide && DistanceFloor(O, X, Y) > double(Best) + 1) return;
@@ -511,7 +514,7 @@ bool TVectPicture::PickFromCells(Integer X, Integer Y, Integer MaxDist, TGraphOb
     std::vector<THitGrid::TEntry>& Near = H.Near;
     Near.clear();
     auto Gather = [&](const THitGrid::TEntry& E) { Near.push_back(E); };
-    auto MeasureRing = [&] {
+    auto MeasureRing = [&]() __attribute__((always_inline)) {
         size_t K = 0;
         for (const THitGrid::TEntry& E : Near) {
             const Byte Kind = E.Kind();
