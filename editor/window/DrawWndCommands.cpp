@@ -225,14 +225,46 @@ void TDrawWnd::CtrlArrow(Integer DX, Integer DY) {
     TVectPicture* P = FPicture;
     if (auto* H = dynamic_cast<TSelector*>(P->HotObject); H && H->Owner) {
         TGraphObject* Owner = H->Owner;
+        // A step of the handle reshapes its object as a drag of it does, and the user takes it back the
+        // same way: one undo step per key, which puts back the shapes of the object and of what hangs on
+        // it (a step that changes nothing leaves none).
+        TUndoMovePoint* U = nullptr;
+        if (P->CanAddUndo()) {
+            U = new TUndoMovePoint(Owner, H->Index, H->HandleAngle);
+            U->NewX = U->DX = H->X;
+            U->NewY = U->DY = H->Y;
+            U->KeepShapes();
+            P->UndoList->Add(U);
+        }
         H->Hide();
         Owner->SetMoving();
+        // Whether the object lets go of its host as its move begins follows the object's own rule (a
+        // label's, by the part of it the last hit test found nearer), as for a drag of the handle.
+        std::vector<std::pair<TGraphObject*, TGraphObject*>> Hosts;
+        for (TGraphObject* O : P->MovingObjects) Hosts.emplace_back(O, O->Host);
         Owner->BeginMove();
         H->DragBy(H->X + DX, H->Y + DY, DX, DY);
         Owner->EndMove();
         Owner->PaintMode = pmSelected;
         Owner->Redraw();
         H->PaintMode = pmFoundSelected;
+        P->MovingObjects.clear();
+        if (U && P->UndoList->Last() == U) {
+            bool Changed = false;
+            for (const auto& [O, S] : U->Shapes) {
+                TShapeState Now;
+                if (O) O->KeepShape(Now);
+                Changed = Changed || !O || Now.Values != S.Values;
+            }
+            for (const auto& [O, Was] : Hosts) Changed = Changed || O->Host != Was;
+            if (Changed) {
+                U->DX -= H->X;
+                U->DY -= H->Y;
+                U->TakeHosts(Hosts);
+            } else {
+                P->UndoList->AtFree(P->UndoList->Count() - 1);
+            }
+        }
         Pt = TPoint{H->X, H->Y};
     } else {
         // The keys move the selection whole, as their step replays it: a label goes with its leader,

@@ -1151,3 +1151,141 @@ TEST_F(DrawWndUndoTest, AMoveTheAreasEdgeSwallowsChangesNothing) {
             EXPECT_TRUE(SameBytes(Bytes(), AtLimit));
         }
 }
+
+// Every edit the keyboard makes in the drawing window, on every host class carrying its marks and label,
+// on a mark and on a label standing on a host: Ctrl with each arrow on the selection (by the snap step,
+// with Alt by 1, with snapping off by 1), Ctrl+arrow on each handle the pointer rests on, and the editing
+// commands the menus' keys send (delete, cut, copy, paste). Keys that edit nothing (an arrow without
+// Ctrl scrolls, Esc) leave no step. Each edit that changes the drawing records exactly one step, whose
+// undo gives back the stored bytes of everything it changed (the dependents and their links too) and
+// whose redo gives the edited bytes again; an edit that changes nothing records none.
+TEST_F(DrawWndUndoTest, EveryKeyboardEditRecordsOneStepThatUndoAndRedoGiveBackExactly) {
+    const std::vector<THosted> All = Build(false);
+    const WORD Arrows[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
+    // A window's own configuration, as the editor gives each: its snapping is what the keys step by.
+    auto* WC = new TDrawWndConfig(Form);
+    W->SetDrawConfig(WC);
+    ASSERT_TRUE(WC->SnapOn);
+    ASSERT_EQ(W->GetSnap(), 5);
+    auto CtrlKey = [this](WORD Key, bool Alt) {
+        InputKey(VK_CONTROL, true);
+        if (Alt) InputKey(VK_MENU, true);
+        InputKeyPress(Key);
+        if (Alt) InputKey(VK_MENU, false);
+        InputKey(VK_CONTROL, false);
+        Application->ProcessMessages();
+    };
+    struct TEdit {
+        const char* Name;
+        std::function<void()> Do;
+        // Whether it must change the drawing; otherwise it may (a handle step a shape takes up) or not.
+        bool Changes;
+        bool NeverChanges;
+    };
+    const std::vector<TEdit> SelectionEdits = {
+        {"Ctrl+Left", [&] { CtrlKey(VK_LEFT, false); }, true, false},
+        {"Ctrl+Right", [&] { CtrlKey(VK_RIGHT, false); }, true, false},
+        {"Ctrl+Up", [&] { CtrlKey(VK_UP, false); }, true, false},
+        {"Ctrl+Down", [&] { CtrlKey(VK_DOWN, false); }, true, false},
+        {"Ctrl+Alt+Right", [&] { CtrlKey(VK_RIGHT, true); }, true, false},
+        {"Ctrl+Down, snapping off",
+         [&] {
+             WC->SnapOn = false;
+             CtrlKey(VK_DOWN, false);
+             WC->SnapOn = true;
+         },
+         true, false},
+        {"Right (scrolls)",
+         [&] {
+             InputKeyPress(VK_RIGHT);
+             Application->ProcessMessages();
+             W->ZoomToRect(-220, -170, 220, 170);
+             Application->ProcessMessages();
+         },
+         false, true},
+        {"Esc",
+         [&] {
+             InputKeyPress(VK_ESCAPE);
+             Application->ProcessMessages();
+         },
+         false, true},
+        {"delete", [&] { Command(WM_CLEAR); }, true, false},
+        {"cut", [&] { Command(WM_CUT); }, true, false},
+        {"copy", [&] { Command(WM_COPY); }, false, true},
+        {"paste",
+         [&] {
+             Command(WM_COPY);
+             Command(WM_PASTE);
+             ASSERT_EQ(Config->SelMode, smPaste);
+             Click(TPoint{150, 115});
+             Config->SelMode = smSelect;
+         },
+         true, false},
+    };
+    // One edit on the state as it stands: its step, undo, redo and undo again.
+    auto Check = [&](const TEdit& E, const std::function<void()>& Ready) {
+        SCOPED_TRACE(E.Name);
+        const QByteArray Before = Bytes();
+        Ready();
+        const Integer Was = Steps_();
+        E.Do();
+        const QByteArray Done = Bytes();
+        if (E.Changes) EXPECT_NE(Done, Before) << "nothing changed";
+        if (E.NeverChanges) EXPECT_TRUE(SameBytes(Done, Before)) << "changed";
+        if (Done == Before) {
+            EXPECT_EQ(Steps_(), Was) << "a step that changes nothing";
+            return;
+        }
+        ASSERT_EQ(Steps_(), Was + 1) << "changed without one step";
+        Command(WM_UNDO);
+        ASSERT_TRUE(SameBytes(Bytes(), Before)) << "undo";
+        Command(0xFCD);
+        ASSERT_TRUE(SameBytes(Bytes(), Done)) << "redo";
+        Command(WM_UNDO);
+        ASSERT_TRUE(SameBytes(Bytes(), Before)) << "undo after redo";
+    };
+    for (size_t K = 0; K < All.size(); ++K) {
+        const THosted& H = All[K];
+        const std::vector<std::pair<const char*, TGraphObject*>> Targets = {
+            {"host", H.Host}, {"mark on the host", H.Mark}, {"label on the host", H.Label}};
+        for (const auto& [What, Obj] : Targets) {
+            SCOPED_TRACE(testing::Message() << HostClasses()[K].Name << ", " << What);
+            for (const TEdit& E : SelectionEdits) {
+                Check(E, [&] {
+                    // The pointer away from every handle: the keys move the selection.
+                    InputMouseMove(Screen(TPoint{200, 150}));
+                    Select({Obj});
+                    ASSERT_EQ(Pic->HotObject, nullptr);
+                });
+                if (testing::Test::HasFatalFailure()) return;
+            }
+            // Ctrl+arrow on each handle the pointer rests on, the arrows taken in turn.
+            const std::vector<std::pair<Integer, TPoint>> Hs = Handles(Obj);
+            for (size_t I = 0; I < Hs.size(); ++I) {
+                const auto [Index, At] = Hs[I];
+                SCOPED_TRACE(testing::Message() << "handle " << Index);
+                const WORD Key = Arrows[(I + K) % 4];
+                const TEdit E{"Ctrl+arrow on the handle", [&] { CtrlKey(Key, false); }, false, false};
+                Check(E, [&] {
+                    // Where the handle is now (a label's box handle follows the measured text).
+                    const std::vector<std::pair<Integer, TPoint>> Now = Handles(Obj);
+                    ASSERT_EQ(Now.size(), Hs.size());
+                    ASSERT_EQ(Now[I].first, Index);
+                    // The view on it, as the user scrolls to a handle out of sight (at the same zoom).
+                    const TPoint To = Now[I].second;
+                    const TRect V = W->GetViewRect();
+                    if (To.X < V.Left + 5 || To.X > V.Right - 5 || To.Y < V.Top + 5 || To.Y > V.Bottom - 5) {
+                        W->ZoomToRect(To.X - 220, To.Y - 170, To.X + 220, To.Y + 170);
+                        Application->ProcessMessages();
+                    }
+                    InputMouseMove(Screen(To));
+                    Application->ProcessMessages();
+                    auto* S = dynamic_cast<TSelector*>(Pic->HotObject);
+                    ASSERT_TRUE(S && S->Owner == Obj) << "no handle under the pointer at " << Now[I].second.X << ", "
+                                                      << Now[I].second.Y << " (was " << At.X << ", " << At.Y << ")";
+                });
+                if (testing::Test::HasFatalFailure()) return;
+            }
+        }
+    }
+}
