@@ -250,14 +250,7 @@ void TDrawWnd::CtrlArrow(Integer DX, Integer DY) {
         H->PaintMode = pmFoundSelected;
         P->MovingObjects.clear();
         if (U && P->UndoList->Last() == U) {
-            bool Changed = false;
-            for (const auto& [O, S] : U->Shapes) {
-                TShapeState Now;
-                if (O) O->KeepShape(Now);
-                Changed = Changed || !O || Now.Values != S.Values;
-            }
-            for (const auto& [O, Was] : Hosts) Changed = Changed || O->Host != Was;
-            if (Changed) {
+            if (U->Changed(Hosts)) {
                 U->DX -= H->X;
                 U->DY -= H->Y;
                 U->TakeHosts(Hosts);

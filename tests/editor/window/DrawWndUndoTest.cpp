@@ -1289,3 +1289,77 @@ TEST_F(DrawWndUndoTest, EveryKeyboardEditRecordsOneStepThatUndoAndRedoGiveBackEx
         }
     }
 }
+
+// A label's handle dragged by the mouse or stepped by Ctrl+arrow keeps the label on its host when the
+// last hit test found the label's box nearer (the box was pointed at), and takes it off its host when it
+// found the leader nearer: the label's own rule for a move that begins, whichever handle is dragged (the
+// handle's hover tests no object). The box handle moved within its quarter turns nothing: with the host
+// kept nothing changes and no step is left, by the mouse as by the keys. Undo gives back the bytes and
+// the host, redo the edited bytes and the host as the edit left it.
+TEST_F(DrawWndUndoTest, ALabelsHandleDragKeepsItsHostByThePartLastPointedAt) {
+    const std::vector<THosted> All = Build(false);
+    for (size_t K = 0; K < All.size(); ++K) {
+        const THosted& H = All[K];
+        TLabelObject* L = H.Label;
+        auto* Part = dynamic_cast<ILabelMoveTarget*>(L);
+        ASSERT_NE(Part, nullptr);
+        for (Integer Way = 0; Way < 8; ++Way) {
+            const bool Box = Way % 2 == 0, Mouse = Way / 2 % 2 == 1;
+            const size_t Handle = size_t(Way / 4);
+            SCOPED_TRACE(testing::Message() << HostClasses()[K].Name << (Box ? ", box" : ", leader")
+                                            << (Mouse ? ", mouse" : ", keyboard") << ", handle " << Handle);
+            const QByteArray Before = Bytes();
+            const std::vector<std::pair<Integer, TPoint>> Hs = Handles(L);
+            ASSERT_EQ(Hs.size(), 2u);
+            const TPoint At = Hs[Handle].second;
+            const TRect B = L->GetLabelBox();
+            const TPoint Over = Box ? TPoint{(B.Left + B.Right) / 2, (B.Top + B.Bottom) / 2}
+                                    : TPoint{L->X + L->dX / 2, L->Y + L->dY / 2};
+            // The pointer over the part, then on the handle; the view follows it at the same zoom, as the
+            // user scrolls (a label's text may reach further than the window shows).
+            auto Show = [this](TPoint P) {
+                const TRect V = W->GetViewRect();
+                if (P.X < V.Left + 5 || P.X > V.Right - 5 || P.Y < V.Top + 5 || P.Y > V.Bottom - 5) {
+                    W->ZoomToRect(P.X - 220, P.Y - 170, P.X + 220, P.Y + 170);
+                    Application->ProcessMessages();
+                }
+            };
+            Show(Over);
+            for (const TPoint P : {TPoint{Over.X + Pixels(2), Over.Y}, Over}) {
+                InputMouseMove(Screen(P));
+                Application->ProcessMessages();
+            }
+            ASSERT_EQ(Part->HitPart(), Box ? 2 : 1);
+            Show(At);
+            InputMouseMove(Screen(At));
+            Application->ProcessMessages();
+            ASSERT_EQ(Part->HitPart(), Box ? 2 : 1);
+            auto* S = dynamic_cast<TSelector*>(Pic->HotObject);
+            ASSERT_TRUE(S && S->Owner == L && S->Index == Hs[Handle].first);
+            const Integer Was = Steps_();
+            if (Mouse) {
+                Drag(At, TPoint{At.X + Pixels(15), At.Y + Pixels(10)});
+            } else {
+                CtrlArrow(VK_DOWN);
+            }
+            EXPECT_EQ(L->Host, Box ? H.Host : nullptr);
+            const QByteArray Done = Bytes();
+            if (Box && Handle == 1) {
+                // The box handle within its quarter turns nothing: no change, no step.
+                EXPECT_TRUE(SameBytes(Done, Before));
+                EXPECT_EQ(Steps_(), Was);
+                continue;
+            }
+            ASSERT_NE(Done, Before);
+            ASSERT_EQ(Steps_(), Was + 1);
+            Command(WM_UNDO);
+            EXPECT_EQ(L->Host, H.Host);
+            ASSERT_TRUE(SameBytes(Bytes(), Before)) << "undo";
+            Command(0xFCD);
+            EXPECT_EQ(L->Host, Box ? H.Host : nullptr);
+            ASSERT_TRUE(SameBytes(Bytes(), Done)) << "redo";
+            Command(WM_UNDO);
+            ASSERT_TRUE(SameBytes(Bytes(), Before)) << "undo after redo";
+        }
+    }
+}
