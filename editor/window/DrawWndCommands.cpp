@@ -225,6 +225,8 @@ void TDrawWnd::CtrlArrow(Integer DX, Integer DY) {
     TVectPicture* P = FPicture;
     if (auto* H = dynamic_cast<TSelector*>(P->HotObject); H && H->Owner) {
         TGraphObject* Owner = H->Owner;
+        // The handle stays inside the drawing area, as when it is dragged.
+        P->ClampHandleStep(TPoint{H->X, H->Y}, DX, DY);
         // A step of the handle reshapes its object as a drag of it does, and the user takes it back the
         // same way: one undo step per key, which puts back the shapes of the object and of what hangs on
         // it (a step that changes nothing leaves none).

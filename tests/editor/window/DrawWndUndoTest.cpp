@@ -1363,3 +1363,61 @@ TEST_F(DrawWndUndoTest, ALabelsHandleDragKeepsItsHostByThePartLastPointedAt) {
         }
     }
 }
+
+// A handle stepped by Ctrl+arrow stays inside the drawing area as a drag of it does: a line's end at
+// exactly 5 inside each edge does not step outward (nothing changes, no step) and steps inward by the
+// snap step (one step, given back by undo).
+TEST_F(DrawWndUndoTest, AHandleSteppedByTheKeysStaysInsideTheDrawingArea) {
+    const Integer Edge = 16000 - 5;
+    struct TCase {
+        const char* Name;
+        TPoint End;
+        WORD Out, In;
+        TPoint Inward;
+    };
+    const TCase Cases[] = {
+        {"right", {Edge, 0}, VK_RIGHT, VK_LEFT, {Edge - 5, 0}},
+        {"left", {-Edge, 0}, VK_LEFT, VK_RIGHT, {-Edge + 5, 0}},
+        {"bottom", {0, Edge}, VK_DOWN, VK_UP, {0, Edge - 5}},
+        {"top", {0, -Edge}, VK_UP, VK_DOWN, {0, -Edge + 5}},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Fresh();
+        auto* L = new TLineObject(C.End.X / 2, C.End.Y / 2, C.End.X, C.End.Y);
+        Pic->BaseLayer->AddObject(L);
+        W->ZoomToRect(C.End.X - 220, C.End.Y - 170, C.End.X + 220, C.End.Y + 170);
+        Application->ProcessMessages();
+        for (const bool Outward : {true, false}) {
+            SCOPED_TRACE(Outward ? "outward" : "inward");
+            Select({L});
+            Pic->UpdateSelectors();
+            Application->ProcessMessages();
+            TSelector* End = nullptr;
+            for (Integer I = 0; I < Pic->SelectionLayer->Objects->Count(); ++I)
+                if (auto* S = dynamic_cast<TSelector*>(Pic->SelectionLayer->Objects->Obj(I)); S && S->X == C.End.X && S->Y == C.End.Y)
+                    End = S;
+            ASSERT_NE(End, nullptr);
+            const TRect V = W->GetViewRect();
+            ASSERT_TRUE(C.End.X > V.Left && C.End.X < V.Right && C.End.Y > V.Top && C.End.Y < V.Bottom);
+            for (const TPoint P : {TPoint{C.End.X - C.End.X / Edge * 30, C.End.Y - C.End.Y / Edge * 30}, C.End}) {
+                InputMouseMove(Screen(P));
+                Application->ProcessMessages();
+            }
+            ASSERT_EQ(Pic->HotObject, End);
+            TObjectStream S0;
+            Pic->Store(S0);
+            const QByteArray Before = StreamBytes(S0);
+            const Integer Was = Steps_();
+            CtrlArrow(Outward ? C.Out : C.In);
+            EXPECT_EQ(TPoint(L->X + L->dX, L->Y + L->dY), Outward ? C.End : C.Inward);
+            EXPECT_EQ(Steps_(), Outward ? Was : Was + 1);
+            if (!Outward) {
+                Command(WM_UNDO);
+                TObjectStream S1;
+                Pic->Store(S1);
+                EXPECT_TRUE(SameBytes(StreamBytes(S1), Before));
+            }
+        }
+    }
+}
