@@ -769,6 +769,7 @@ TEST_F(DrawWndUndoLimitsTest, RandomEditsComeBackStateByState) { RandomEdits({4,
 
 namespace {
 void DrawWndUndoTest::RandomEdits(const std::vector<unsigned>& Seeds, bool AtLimits) {
+    int KeyedHandleSteps = 0;
     for (unsigned Seed : Seeds) {
         SCOPED_TRACE(testing::Message() << "seed " << Seed);
         Fresh();
@@ -827,14 +828,31 @@ void DrawWndUndoTest::RandomEdits(const std::vector<unsigned>& Seeds, bool AtLim
             case 3:
             case 4: MoveSelection(true); break;
             case 5: {
-                // A handle of the one selected object dragged.
+                // A handle of one selected object dragged, or stepped by the keys.
+                if (Pic->Selection.size() > 1) {
+                    Select({Pic->Selection.front()});
+                    Pic->UpdateSelectors();
+                    Application->ProcessMessages();
+                }
                 if (Pic->Selection.size() != 1) break;
                 const Integer N = Pic->SelectionLayer->Objects->Count();
                 if (N == 0) break;
                 TGraphObject* Handle = Pic->SelectionLayer->Objects->Obj(Integer(Pick(size_t(N))));
                 const TPoint From{Handle->X, Handle->Y};
                 if (W->FindHandleAt(From.X, From.Y) != Handle) break;
-                Drag(From, TPoint{From.X + Pixels(Integer(Pick(31)) - 15), From.Y + Pixels(Integer(Pick(31)) - 15)});
+                if (Pick(2) == 0) {
+                    Drag(From, TPoint{From.X + Pixels(Integer(Pick(31)) - 15), From.Y + Pixels(Integer(Pick(31)) - 15)});
+                    break;
+                }
+                // Or stepped by Ctrl+arrow with the pointer on it.
+                History += " key";
+                for (const TPoint P : {TPoint{From.X + Pixels(3), From.Y}, From}) {
+                    InputMouseMove(Screen(P));
+                    Application->ProcessMessages();
+                }
+                if (Pic->HotObject != Handle) break;  // out of the area's reach (at the records' limits)
+                CtrlArrow(std::array<WORD, 4>{VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN}[Pick(4)]);
+                ++KeyedHandleSteps;
                 break;
             }
             case 6: Command(Pick(3) == 0 ? WM_CUT : WM_CLEAR); break;
@@ -949,6 +967,7 @@ void DrawWndUndoTest::RandomEdits(const std::vector<unsigned>& Seeds, bool AtLim
         Pic->DeselectAll();
         Application->ProcessMessages();
     }
+    EXPECT_GT(KeyedHandleSteps, 0) << "no handle stepped by the keys";
 }
 
 }  // namespace
