@@ -409,6 +409,8 @@ protected:
 
 // Edits of drawings reaching the records' coordinate limits (their own CTest entry).
 class DrawWndUndoLimitsTest : public DrawWndUndoTest {};
+// Every keyboard edit over every class (their own CTest entry: the longest walk).
+class DrawWndUndoKeysTest : public DrawWndUndoTest {};
 
 }  // namespace
 
@@ -1178,7 +1180,7 @@ TEST_F(DrawWndUndoTest, AMoveTheAreasEdgeSwallowsChangesNothing) {
 // Ctrl scrolls, Esc) leave no step. Each edit that changes the drawing records exactly one step, whose
 // undo gives back the stored bytes of everything it changed (the dependents and their links too) and
 // whose redo gives the edited bytes again; an edit that changes nothing records none.
-TEST_F(DrawWndUndoTest, EveryKeyboardEditRecordsOneStepThatUndoAndRedoGiveBackExactly) {
+TEST_F(DrawWndUndoKeysTest, EveryKeyboardEditRecordsOneStepThatUndoAndRedoGiveBackExactly) {
     const std::vector<THosted> All = Build(false);
     const WORD Arrows[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
     // A window's own configuration, as the editor gives each: its snapping is what the keys step by.
@@ -1315,7 +1317,7 @@ TEST_F(DrawWndUndoTest, EveryKeyboardEditRecordsOneStepThatUndoAndRedoGiveBackEx
 // handle's hover tests no object). The box handle moved within its quarter turns nothing: with the host
 // kept nothing changes and no step is left, by the mouse as by the keys. Undo gives back the bytes and
 // the host, redo the edited bytes and the host as the edit left it.
-TEST_F(DrawWndUndoTest, ALabelsHandleDragKeepsItsHostByThePartLastPointedAt) {
+TEST_F(DrawWndUndoKeysTest, ALabelsHandleDragKeepsItsHostByThePartLastPointedAt) {
     const std::vector<THosted> All = Build(false);
     for (size_t K = 0; K < All.size(); ++K) {
         const THosted& H = All[K];
@@ -1386,7 +1388,7 @@ TEST_F(DrawWndUndoTest, ALabelsHandleDragKeepsItsHostByThePartLastPointedAt) {
 // A handle stepped by Ctrl+arrow stays inside the drawing area as a drag of it does: a line's end at
 // exactly 5 inside each edge does not step outward (nothing changes, no step) and steps inward by the
 // snap step (one step, given back by undo).
-TEST_F(DrawWndUndoTest, AHandleSteppedByTheKeysStaysInsideTheDrawingArea) {
+TEST_F(DrawWndUndoKeysTest, AHandleSteppedByTheKeysStaysInsideTheDrawingArea) {
     const Integer Edge = 16000 - 5;
     struct TCase {
         const char* Name;
