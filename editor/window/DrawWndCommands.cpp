@@ -246,21 +246,26 @@ void TDrawWnd::CtrlArrow(Integer DX, Integer DY) {
         for (TGraphObject* O : P->MovingObjects) Hosts.emplace_back(O, O->Host);
         Owner->BeginMove();
         H->DragBy(H->X + DX, H->Y + DY, DX, DY);
-        Owner->EndMove();
-        Owner->PaintMode = pmSelected;
-        Owner->Redraw();
-        H->PaintMode = pmFoundSelected;
-        P->MovingObjects.clear();
-        if (U && P->UndoList->Last() == U) {
-            if (U->Changed(Hosts)) {
-                U->DX -= H->X;
-                U->DY -= H->Y;
-                U->TakeHosts(Hosts);
-            } else {
-                P->UndoList->AtFree(P->UndoList->Count() - 1);
-            }
+        const TPoint At{H->X, H->Y};
+        // The step is settled before the end of the move: there the object may delete itself (a line
+        // stepped to zero length), which frees the handles and joins the deletion to the step.
+        if (U) {
+            U->DX -= At.X;
+            U->DY -= At.Y;
+            U->TakeHosts(Hosts);
         }
-        Pt = TPoint{H->X, H->Y};
+        TDrawState& St = DrawState();
+        St.LastDeletedObject = nullptr;
+        Owner->EndMove();
+        const bool Gone = St.LastDeletedObject == Owner;
+        if (!Gone) {
+            Owner->PaintMode = pmSelected;
+            Owner->Redraw();
+            H->PaintMode = pmFoundSelected;
+            if (U && P->UndoList->Last() == U && !U->Changed(Hosts)) P->UndoList->AtFree(P->UndoList->Count() - 1);
+        }
+        P->MovingObjects.clear();
+        Pt = At;
     } else {
         // The keys move the selection whole, as their step replays it: a label goes with its leader,
         // whatever part of it the last hit test left.

@@ -1442,3 +1442,33 @@ TEST_F(DrawWndUndoKeysTest, AHandleSteppedByTheKeysStaysInsideTheDrawingArea) {
         }
     }
 }
+
+// A line's end stepped by Ctrl+arrow onto its other end makes it zero-length, and the line goes at the end
+// of its move: one step, whose undo brings the line back and whose redo takes it again.
+TEST_F(DrawWndUndoKeysTest, AHandleSteppedOntoTheOtherEndTakesTheLineInOneStep) {
+    auto* L = new TLineObject(0, 0, 5, 0);
+    Pic->BaseLayer->AddObject(L);
+    auto* Other = new TLineObject(-50, 40, 50, 40);
+    Pic->BaseLayer->AddObject(Other);
+    Application->ProcessMessages();
+    const QByteArray Before = Bytes();
+    Select({L});
+    Pic->UpdateSelectors();
+    Application->ProcessMessages();
+    for (const TPoint P : {TPoint{5, 20}, TPoint{5, 0}}) {
+        InputMouseMove(Screen(P));
+        Application->ProcessMessages();
+    }
+    auto* S = dynamic_cast<TSelector*>(Pic->HotObject);
+    ASSERT_TRUE(S && S->Owner == L && S->X == 5);
+    CtrlArrow(VK_LEFT);
+    EXPECT_EQ(Pic->BaseLayer->Objects->Count(), 1);
+    ASSERT_EQ(Steps_(), 1);
+    const QByteArray Done = Bytes();
+    Command(WM_UNDO);
+    ASSERT_TRUE(SameBytes(Bytes(), Before)) << "undo";
+    Command(0xFCD);
+    ASSERT_TRUE(SameBytes(Bytes(), Done)) << "redo";
+    Command(WM_UNDO);
+    ASSERT_TRUE(SameBytes(Bytes(), Before)) << "undo after redo";
+}
