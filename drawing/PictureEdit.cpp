@@ -354,6 +354,23 @@ void TVectPicture::ClampMoveDelta(Integer& DX, Integer& DY) {
     MoveClamped = true;
 }
 
+void TVectPicture::ClampHandleStep(TPoint At, Integer& DX, Integer& DY) {
+    TGraphObject* const Copy = DragCopy;
+    const TRect Box = MovingBox, Reach = MoveReach;
+    const TPoint Rest = MoveRest, Done = MoveDone;
+    const bool Clamped = MoveClamped;
+    DragCopy = nullptr;
+    MovingBox = MoveReach = TRect{At.X, At.Y, At.X, At.Y};
+    MoveRest = TPoint{0, 0};
+    ClampMoveDelta(DX, DY);
+    DragCopy = Copy;
+    MovingBox = Box;
+    MoveReach = Reach;
+    MoveRest = Rest;
+    MoveDone = Done;
+    MoveClamped = Clamped;
+}
+
 void TVectPicture::EndMove(bool OnlyStarted) {
     ClearHandles();
     TDrawState& St = DrawState();

@@ -810,6 +810,19 @@ void TUndoMovePoint::KeepShapes(const TObjRefs& Also) {
     }
 }
 
+bool TUndoMovePoint::Changed(const std::vector<std::pair<TGraphObject*, TGraphObject*>>& Before) const {
+    if (Shapes.empty()) return DX != 0 || DY != 0;
+    for (const auto& [O, S] : Shapes) {
+        if (!O) return true;  // freed meanwhile (a line dragged to zero length)
+        TShapeState Now;
+        O->KeepShape(Now);
+        if (Now.Values != S.Values) return true;
+    }
+    for (const auto& [O, H] : Before)
+        if (O->Host != H) return true;
+    return false;
+}
+
 TUndoItem* TUndoMovePoint::CreateOpposite(TVectPicture*) {
     auto* M = new TUndoMovePoint(Obj, Index, HandleAngle);
     M->NewX = NewX - DX;

@@ -252,6 +252,10 @@ public:
     std::vector<std::pair<TGraphObject*, TShapeState>> Shapes;
     // Takes the shapes of Obj, what hangs on it now and Also.
     void KeepShapes(const TObjRefs& Also = {});
+    // Whether the drag changed anything: a kept shape, or a host of Before (each object with the host it
+    // had as the drag began). A handle the object does not follow (a label's box handle within its
+    // quarter) changes nothing, and such a drag leaves no step.
+    bool Changed(const std::vector<std::pair<TGraphObject*, TGraphObject*>>& Before) const;
     // The opposite made for this run, given its shapes as this step starts to run (not when it is made:
     // the later items of a compound step, a shape fix, run before it and are redone after it).
     TUndoMovePoint* FOpposite = nullptr;

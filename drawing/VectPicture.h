@@ -290,6 +290,9 @@ public:
     // ---- Moving ----
     void BeginMove();
     void ClampMoveDelta(Integer& DX, Integer& DY);
+    // One step of a handle at At outside a drag (the window's keys), by the rule of a drag: the handle
+    // stays inside the drawing area and the records' range. The state of a move is left as it was.
+    void ClampHandleStep(TPoint At, Integer& DX, Integer& DY);
     // OnlyStarted: only the objects whose move began are ended (a click that moved nothing: ending a move
     // that never began would take a mark's host or the zero position from its place again, a change
     // the click records no step for).

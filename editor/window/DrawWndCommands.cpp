@@ -225,15 +225,47 @@ void TDrawWnd::CtrlArrow(Integer DX, Integer DY) {
     TVectPicture* P = FPicture;
     if (auto* H = dynamic_cast<TSelector*>(P->HotObject); H && H->Owner) {
         TGraphObject* Owner = H->Owner;
+        // The handle stays inside the drawing area, as when it is dragged.
+        P->ClampHandleStep(TPoint{H->X, H->Y}, DX, DY);
+        // A step of the handle reshapes its object as a drag of it does, and the user takes it back the
+        // same way: one undo step per key, which puts back the shapes of the object and of what hangs on
+        // it (a step that changes nothing leaves none).
+        TUndoMovePoint* U = nullptr;
+        if (P->CanAddUndo()) {
+            U = new TUndoMovePoint(Owner, H->Index, H->HandleAngle);
+            U->NewX = U->DX = H->X;
+            U->NewY = U->DY = H->Y;
+            U->KeepShapes();
+            P->UndoList->Add(U);
+        }
         H->Hide();
         Owner->SetMoving();
+        // Whether the object lets go of its host as its move begins follows the object's own rule (a
+        // label's, by the part of it the last hit test found nearer), as for a drag of the handle.
+        std::vector<std::pair<TGraphObject*, TGraphObject*>> Hosts;
+        for (TGraphObject* O : P->MovingObjects) Hosts.emplace_back(O, O->Host);
         Owner->BeginMove();
         H->DragBy(H->X + DX, H->Y + DY, DX, DY);
+        const TPoint At{H->X, H->Y};
+        // The step is settled before the end of the move: there the object may delete itself (a line
+        // stepped to zero length), which frees the handles and joins the deletion to the step.
+        if (U) {
+            U->DX -= At.X;
+            U->DY -= At.Y;
+            U->TakeHosts(Hosts);
+        }
+        TDrawState& St = DrawState();
+        St.LastDeletedObject = nullptr;
         Owner->EndMove();
-        Owner->PaintMode = pmSelected;
-        Owner->Redraw();
-        H->PaintMode = pmFoundSelected;
-        Pt = TPoint{H->X, H->Y};
+        const bool Gone = St.LastDeletedObject == Owner;
+        if (!Gone) {
+            Owner->PaintMode = pmSelected;
+            Owner->Redraw();
+            H->PaintMode = pmFoundSelected;
+            if (U && P->UndoList->Last() == U && !U->Changed(Hosts)) P->UndoList->AtFree(P->UndoList->Count() - 1);
+        }
+        P->MovingObjects.clear();
+        Pt = At;
     } else {
         // The keys move the selection whole, as their step replays it: a label goes with its leader,
         // whatever part of it the last hit test left.

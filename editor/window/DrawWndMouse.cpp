@@ -785,9 +785,13 @@ void TDrawWnd::LeftUp(TShiftState Shift, int X, int Y) {
         const TPoint Back{-P->MoveDone.X, -P->MoveDone.Y};
         if (PendingMove && Settle(PendingMove, PendingMove->DX, PendingMove->DY, Back))
             PendingMove->AddSelection(P);
+        // A handle the object did not follow (a label's box handle within its quarter) changed nothing:
+        // no step, as for a drag that went nowhere.
         if (PendingPoint && P->DragCopy)
             Settle(PendingPoint, PendingPoint->DX, PendingPoint->DY,
-                   TPoint{PendingPoint->DX - P->DragCopy->X, PendingPoint->DY - P->DragCopy->Y});
+                   PendingPoint->Changed(P->MoveHosts)
+                       ? TPoint{PendingPoint->DX - P->DragCopy->X, PendingPoint->DY - P->DragCopy->Y}
+                       : TPoint{0, 0});
         if (PendingLabel) Settle(PendingLabel, PendingLabel->DX, PendingLabel->DY, Back);
         const bool MovedAny = Moved || G.ConstructionMoved || (Moving && S != Corner);
         ForgetPending();

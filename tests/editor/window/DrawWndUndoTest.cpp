@@ -409,6 +409,8 @@ protected:
 
 // Edits of drawings reaching the records' coordinate limits (their own CTest entry).
 class DrawWndUndoLimitsTest : public DrawWndUndoTest {};
+// Every keyboard edit over every class (their own CTest entry: the longest walk).
+class DrawWndUndoKeysTest : public DrawWndUndoTest {};
 
 }  // namespace
 
@@ -769,6 +771,7 @@ TEST_F(DrawWndUndoLimitsTest, RandomEditsComeBackStateByState) { RandomEdits({4,
 
 namespace {
 void DrawWndUndoTest::RandomEdits(const std::vector<unsigned>& Seeds, bool AtLimits) {
+    int KeyedHandleSteps = 0;
     for (unsigned Seed : Seeds) {
         SCOPED_TRACE(testing::Message() << "seed " << Seed);
         Fresh();
@@ -827,14 +830,31 @@ void DrawWndUndoTest::RandomEdits(const std::vector<unsigned>& Seeds, bool AtLim
             case 3:
             case 4: MoveSelection(true); break;
             case 5: {
-                // A handle of the one selected object dragged.
+                // A handle of one selected object dragged, or stepped by the keys.
+                if (Pic->Selection.size() > 1) {
+                    Select({Pic->Selection.front()});
+                    Pic->UpdateSelectors();
+                    Application->ProcessMessages();
+                }
                 if (Pic->Selection.size() != 1) break;
                 const Integer N = Pic->SelectionLayer->Objects->Count();
                 if (N == 0) break;
                 TGraphObject* Handle = Pic->SelectionLayer->Objects->Obj(Integer(Pick(size_t(N))));
                 const TPoint From{Handle->X, Handle->Y};
                 if (W->FindHandleAt(From.X, From.Y) != Handle) break;
-                Drag(From, TPoint{From.X + Pixels(Integer(Pick(31)) - 15), From.Y + Pixels(Integer(Pick(31)) - 15)});
+                if (Pick(2) == 0) {
+                    Drag(From, TPoint{From.X + Pixels(Integer(Pick(31)) - 15), From.Y + Pixels(Integer(Pick(31)) - 15)});
+                    break;
+                }
+                // Or stepped by Ctrl+arrow with the pointer on it.
+                History += " key";
+                for (const TPoint P : {TPoint{From.X + Pixels(3), From.Y}, From}) {
+                    InputMouseMove(Screen(P));
+                    Application->ProcessMessages();
+                }
+                if (Pic->HotObject != Handle) break;  // out of the area's reach (at the records' limits)
+                CtrlArrow(std::array<WORD, 4>{VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN}[Pick(4)]);
+                ++KeyedHandleSteps;
                 break;
             }
             case 6: Command(Pick(3) == 0 ? WM_CUT : WM_CLEAR); break;
@@ -949,6 +969,7 @@ void DrawWndUndoTest::RandomEdits(const std::vector<unsigned>& Seeds, bool AtLim
         Pic->DeselectAll();
         Application->ProcessMessages();
     }
+    EXPECT_GT(KeyedHandleSteps, 0) << "no handle stepped by the keys";
 }
 
 }  // namespace
@@ -1150,4 +1171,304 @@ TEST_F(DrawWndUndoTest, AMoveTheAreasEdgeSwallowsChangesNothing) {
             EXPECT_EQ(Pic->Modified, Modified);
             EXPECT_TRUE(SameBytes(Bytes(), AtLimit));
         }
+}
+
+// Every edit the keyboard makes in the drawing window, on every host class carrying its marks and label,
+// on a mark and on a label standing on a host: Ctrl with each arrow on the selection (by the snap step,
+// with Alt by 1, with snapping off by 1), Ctrl+arrow on each handle the pointer rests on, and the editing
+// commands the menus' keys send (delete, cut, copy, paste). Keys that edit nothing (an arrow without
+// Ctrl scrolls, Esc) leave no step. Each edit that changes the drawing records exactly one step, whose
+// undo gives back the stored bytes of everything it changed (the dependents and their links too) and
+// whose redo gives the edited bytes again; an edit that changes nothing records none.
+TEST_F(DrawWndUndoKeysTest, EveryKeyboardEditRecordsOneStepThatUndoAndRedoGiveBackExactly) {
+    const std::vector<THosted> All = Build(false);
+    const WORD Arrows[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
+    // A window's own configuration, as the editor gives each: its snapping is what the keys step by.
+    auto* WC = new TDrawWndConfig(Form);
+    W->SetDrawConfig(WC);
+    ASSERT_TRUE(WC->SnapOn);
+    ASSERT_EQ(W->GetSnap(), 5);
+    auto CtrlKey = [this](WORD Key, bool Alt) {
+        InputKey(VK_CONTROL, true);
+        if (Alt) InputKey(VK_MENU, true);
+        InputKeyPress(Key);
+        if (Alt) InputKey(VK_MENU, false);
+        InputKey(VK_CONTROL, false);
+        Application->ProcessMessages();
+    };
+    struct TEdit {
+        const char* Name;
+        std::function<void()> Do;
+        // Whether it must change the drawing; otherwise it may (a handle step a shape takes up) or not.
+        bool Changes;
+        bool NeverChanges;
+    };
+    const std::vector<TEdit> SelectionEdits = {
+        {"Ctrl+Left", [&] { CtrlKey(VK_LEFT, false); }, true, false},
+        {"Ctrl+Right", [&] { CtrlKey(VK_RIGHT, false); }, true, false},
+        {"Ctrl+Up", [&] { CtrlKey(VK_UP, false); }, true, false},
+        {"Ctrl+Down", [&] { CtrlKey(VK_DOWN, false); }, true, false},
+        {"Ctrl+Alt+Right", [&] { CtrlKey(VK_RIGHT, true); }, true, false},
+        {"Ctrl+Down, snapping off",
+         [&] {
+             WC->SnapOn = false;
+             CtrlKey(VK_DOWN, false);
+             WC->SnapOn = true;
+         },
+         true, false},
+        {"Right (scrolls)",
+         [&] {
+             InputKeyPress(VK_RIGHT);
+             Application->ProcessMessages();
+             W->ZoomToRect(-220, -170, 220, 170);
+             Application->ProcessMessages();
+         },
+         false, true},
+        {"Esc",
+         [&] {
+             InputKeyPress(VK_ESCAPE);
+             Application->ProcessMessages();
+         },
+         false, true},
+        {"delete", [&] { Command(WM_CLEAR); }, true, false},
+        {"cut", [&] { Command(WM_CUT); }, true, false},
+        {"copy", [&] { Command(WM_COPY); }, false, true},
+        {"paste",
+         [&] {
+             Command(WM_COPY);
+             Command(WM_PASTE);
+             ASSERT_EQ(Config->SelMode, smPaste);
+             Click(TPoint{150, 115});
+             Config->SelMode = smSelect;
+         },
+         true, false},
+    };
+    // One edit on the state as it stands: its step, undo, redo and undo again.
+    auto Check = [&](const TEdit& E, const std::function<void()>& Ready) {
+        SCOPED_TRACE(E.Name);
+        const QByteArray Before = Bytes();
+        Ready();
+        const Integer Was = Steps_();
+        E.Do();
+        const QByteArray Done = Bytes();
+        if (E.Changes) EXPECT_NE(Done, Before) << "nothing changed";
+        if (E.NeverChanges) EXPECT_TRUE(SameBytes(Done, Before)) << "changed";
+        if (Done == Before) {
+            EXPECT_EQ(Steps_(), Was) << "a step that changes nothing";
+            return;
+        }
+        ASSERT_EQ(Steps_(), Was + 1) << "changed without one step";
+        Command(WM_UNDO);
+        ASSERT_TRUE(SameBytes(Bytes(), Before)) << "undo";
+        Command(0xFCD);
+        ASSERT_TRUE(SameBytes(Bytes(), Done)) << "redo";
+        Command(WM_UNDO);
+        ASSERT_TRUE(SameBytes(Bytes(), Before)) << "undo after redo";
+    };
+    for (size_t K = 0; K < All.size(); ++K) {
+        const THosted& H = All[K];
+        const std::vector<std::pair<const char*, TGraphObject*>> Targets = {
+            {"host", H.Host}, {"mark on the host", H.Mark}, {"label on the host", H.Label}};
+        for (const auto& [What, Obj] : Targets) {
+            SCOPED_TRACE(testing::Message() << HostClasses()[K].Name << ", " << What);
+            for (const TEdit& E : SelectionEdits) {
+                Check(E, [&] {
+                    // The pointer away from every handle: the keys move the selection.
+                    InputMouseMove(Screen(TPoint{200, 150}));
+                    Select({Obj});
+                    ASSERT_EQ(Pic->HotObject, nullptr);
+                });
+                if (testing::Test::HasFatalFailure()) return;
+            }
+            // Ctrl+arrow on each handle the pointer rests on, the arrows taken in turn.
+            const std::vector<std::pair<Integer, TPoint>> Hs = Handles(Obj);
+            for (size_t I = 0; I < Hs.size(); ++I) {
+                const auto [Index, At] = Hs[I];
+                SCOPED_TRACE(testing::Message() << "handle " << Index);
+                const WORD Key = Arrows[(I + K) % 4];
+                const TEdit E{"Ctrl+arrow on the handle", [&] { CtrlKey(Key, false); }, false, false};
+                Check(E, [&] {
+                    // Where the handle is now (a label's box handle follows the measured text).
+                    const std::vector<std::pair<Integer, TPoint>> Now = Handles(Obj);
+                    ASSERT_EQ(Now.size(), Hs.size());
+                    ASSERT_EQ(Now[I].first, Index);
+                    // The view on it, as the user scrolls to a handle out of sight (at the same zoom).
+                    const TPoint To = Now[I].second;
+                    const TRect V = W->GetViewRect();
+                    if (To.X < V.Left + 5 || To.X > V.Right - 5 || To.Y < V.Top + 5 || To.Y > V.Bottom - 5) {
+                        W->ZoomToRect(To.X - 220, To.Y - 170, To.X + 220, To.Y + 170);
+                        Application->ProcessMessages();
+                    }
+                    InputMouseMove(Screen(To));
+                    Application->ProcessMessages();
+                    auto* S = dynamic_cast<TSelector*>(Pic->HotObject);
+                    ASSERT_TRUE(S && S->Owner == Obj) << "no handle under the pointer at " << Now[I].second.X << ", "
+                                                      << Now[I].second.Y << " (was " << At.X << ", " << At.Y << ")";
+                });
+                if (testing::Test::HasFatalFailure()) return;
+            }
+        }
+    }
+}
+
+// A label's handle dragged by the mouse or stepped by Ctrl+arrow keeps the label on its host when the
+// last hit test found the label's box nearer (the box was pointed at), and takes it off its host when it
+// found the leader nearer: the label's own rule for a move that begins, whichever handle is dragged (the
+// handle's hover tests no object). The box handle moved within its quarter turns nothing: with the host
+// kept nothing changes and no step is left, by the mouse as by the keys. Undo gives back the bytes and
+// the host, redo the edited bytes and the host as the edit left it.
+TEST_F(DrawWndUndoKeysTest, ALabelsHandleDragKeepsItsHostByThePartLastPointedAt) {
+    const std::vector<THosted> All = Build(false);
+    for (size_t K = 0; K < All.size(); ++K) {
+        const THosted& H = All[K];
+        TLabelObject* L = H.Label;
+        auto* Part = dynamic_cast<ILabelMoveTarget*>(L);
+        ASSERT_NE(Part, nullptr);
+        for (Integer Way = 0; Way < 8; ++Way) {
+            const bool Box = Way % 2 == 0, Mouse = Way / 2 % 2 == 1;
+            const size_t Handle = size_t(Way / 4);
+            SCOPED_TRACE(testing::Message() << HostClasses()[K].Name << (Box ? ", box" : ", leader")
+                                            << (Mouse ? ", mouse" : ", keyboard") << ", handle " << Handle);
+            const QByteArray Before = Bytes();
+            const std::vector<std::pair<Integer, TPoint>> Hs = Handles(L);
+            ASSERT_EQ(Hs.size(), 2u);
+            const TPoint At = Hs[Handle].second;
+            const TRect B = L->GetLabelBox();
+            const TPoint Over = Box ? TPoint{(B.Left + B.Right) / 2, (B.Top + B.Bottom) / 2}
+                                    : TPoint{L->X + L->dX / 2, L->Y + L->dY / 2};
+            // The pointer over the part, then on the handle; the view follows it at the same zoom, as the
+            // user scrolls (a label's text may reach further than the window shows).
+            auto Show = [this](TPoint P) {
+                const TRect V = W->GetViewRect();
+                if (P.X < V.Left + 5 || P.X > V.Right - 5 || P.Y < V.Top + 5 || P.Y > V.Bottom - 5) {
+                    W->ZoomToRect(P.X - 220, P.Y - 170, P.X + 220, P.Y + 170);
+                    Application->ProcessMessages();
+                }
+            };
+            Show(Over);
+            for (const TPoint P : {TPoint{Over.X + Pixels(2), Over.Y}, Over}) {
+                InputMouseMove(Screen(P));
+                Application->ProcessMessages();
+            }
+            ASSERT_EQ(Part->HitPart(), Box ? 2 : 1);
+            Show(At);
+            InputMouseMove(Screen(At));
+            Application->ProcessMessages();
+            ASSERT_EQ(Part->HitPart(), Box ? 2 : 1);
+            auto* S = dynamic_cast<TSelector*>(Pic->HotObject);
+            ASSERT_TRUE(S && S->Owner == L && S->Index == Hs[Handle].first);
+            const Integer Was = Steps_();
+            if (Mouse) {
+                Drag(At, TPoint{At.X + Pixels(15), At.Y + Pixels(10)});
+            } else {
+                CtrlArrow(VK_DOWN);
+            }
+            EXPECT_EQ(L->Host, Box ? H.Host : nullptr);
+            const QByteArray Done = Bytes();
+            if (Box && Handle == 1) {
+                // The box handle within its quarter turns nothing: no change, no step.
+                EXPECT_TRUE(SameBytes(Done, Before));
+                EXPECT_EQ(Steps_(), Was);
+                continue;
+            }
+            ASSERT_NE(Done, Before);
+            ASSERT_EQ(Steps_(), Was + 1);
+            Command(WM_UNDO);
+            EXPECT_EQ(L->Host, H.Host);
+            ASSERT_TRUE(SameBytes(Bytes(), Before)) << "undo";
+            Command(0xFCD);
+            EXPECT_EQ(L->Host, Box ? H.Host : nullptr);
+            ASSERT_TRUE(SameBytes(Bytes(), Done)) << "redo";
+            Command(WM_UNDO);
+            ASSERT_TRUE(SameBytes(Bytes(), Before)) << "undo after redo";
+        }
+    }
+}
+
+// A handle stepped by Ctrl+arrow stays inside the drawing area as a drag of it does: a line's end at
+// exactly 5 inside each edge does not step outward (nothing changes, no step) and steps inward by the
+// snap step (one step, given back by undo).
+TEST_F(DrawWndUndoKeysTest, AHandleSteppedByTheKeysStaysInsideTheDrawingArea) {
+    const Integer Edge = 16000 - 5;
+    struct TCase {
+        const char* Name;
+        TPoint End;
+        WORD Out, In;
+        TPoint Inward;
+    };
+    const TCase Cases[] = {
+        {"right", {Edge, 0}, VK_RIGHT, VK_LEFT, {Edge - 5, 0}},
+        {"left", {-Edge, 0}, VK_LEFT, VK_RIGHT, {-Edge + 5, 0}},
+        {"bottom", {0, Edge}, VK_DOWN, VK_UP, {0, Edge - 5}},
+        {"top", {0, -Edge}, VK_UP, VK_DOWN, {0, -Edge + 5}},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Fresh();
+        auto* L = new TLineObject(C.End.X / 2, C.End.Y / 2, C.End.X, C.End.Y);
+        Pic->BaseLayer->AddObject(L);
+        W->ZoomToRect(C.End.X - 220, C.End.Y - 170, C.End.X + 220, C.End.Y + 170);
+        Application->ProcessMessages();
+        for (const bool Outward : {true, false}) {
+            SCOPED_TRACE(Outward ? "outward" : "inward");
+            Select({L});
+            Pic->UpdateSelectors();
+            Application->ProcessMessages();
+            TSelector* End = nullptr;
+            for (Integer I = 0; I < Pic->SelectionLayer->Objects->Count(); ++I)
+                if (auto* S = dynamic_cast<TSelector*>(Pic->SelectionLayer->Objects->Obj(I)); S && S->X == C.End.X && S->Y == C.End.Y)
+                    End = S;
+            ASSERT_NE(End, nullptr);
+            const TRect V = W->GetViewRect();
+            ASSERT_TRUE(C.End.X > V.Left && C.End.X < V.Right && C.End.Y > V.Top && C.End.Y < V.Bottom);
+            for (const TPoint P : {TPoint{C.End.X - C.End.X / Edge * 30, C.End.Y - C.End.Y / Edge * 30}, C.End}) {
+                InputMouseMove(Screen(P));
+                Application->ProcessMessages();
+            }
+            ASSERT_EQ(Pic->HotObject, End);
+            TObjectStream S0;
+            Pic->Store(S0);
+            const QByteArray Before = StreamBytes(S0);
+            const Integer Was = Steps_();
+            CtrlArrow(Outward ? C.Out : C.In);
+            EXPECT_EQ(TPoint(L->X + L->dX, L->Y + L->dY), Outward ? C.End : C.Inward);
+            EXPECT_EQ(Steps_(), Outward ? Was : Was + 1);
+            if (!Outward) {
+                Command(WM_UNDO);
+                TObjectStream S1;
+                Pic->Store(S1);
+                EXPECT_TRUE(SameBytes(StreamBytes(S1), Before));
+            }
+        }
+    }
+}
+
+// A line's end stepped by Ctrl+arrow onto its other end makes it zero-length, and the line goes at the end
+// of its move: one step, whose undo brings the line back and whose redo takes it again.
+TEST_F(DrawWndUndoKeysTest, AHandleSteppedOntoTheOtherEndTakesTheLineInOneStep) {
+    auto* L = new TLineObject(0, 0, 5, 0);
+    Pic->BaseLayer->AddObject(L);
+    auto* Other = new TLineObject(-50, 40, 50, 40);
+    Pic->BaseLayer->AddObject(Other);
+    Application->ProcessMessages();
+    const QByteArray Before = Bytes();
+    Select({L});
+    Pic->UpdateSelectors();
+    Application->ProcessMessages();
+    for (const TPoint P : {TPoint{5, 20}, TPoint{5, 0}}) {
+        InputMouseMove(Screen(P));
+        Application->ProcessMessages();
+    }
+    auto* S = dynamic_cast<TSelector*>(Pic->HotObject);
+    ASSERT_TRUE(S && S->Owner == L && S->X == 5);
+    CtrlArrow(VK_LEFT);
+    EXPECT_EQ(Pic->BaseLayer->Objects->Count(), 1);
+    ASSERT_EQ(Steps_(), 1);
+    const QByteArray Done = Bytes();
+    Command(WM_UNDO);
+    ASSERT_TRUE(SameBytes(Bytes(), Before)) << "undo";
+    Command(0xFCD);
+    ASSERT_TRUE(SameBytes(Bytes(), Done)) << "redo";
+    Command(WM_UNDO);
+    ASSERT_TRUE(SameBytes(Bytes(), Before)) << "undo after redo";
 }
