@@ -347,6 +347,16 @@ protected:
         SendMessage(W->Handle(), Msg, 0, 0);
         Application->ProcessMessages();
     }
+    // Undo gives Before back, redo Done, and undo Before again.
+    testing::AssertionResult UndoRedoUndo(const QByteArray& Before, const QByteArray& Done) {
+        const std::pair<UINT, const QByteArray*> Steps[] = {{WM_UNDO, &Before}, {0xFCD, &Done}, {WM_UNDO, &Before}};
+        const char* Names[] = {"undo", "redo", "undo after redo"};
+        for (int I = 0; I < 3; ++I) {
+            Command(Steps[I].first);
+            if (testing::AssertionResult R = SameBytes(Bytes(), *Steps[I].second); !R) return R << " (" << Names[I] << ")";
+        }
+        return testing::AssertionSuccess();
+    }
     // A point in the window where a press picks Obj (not a handle); EmptyInt when there is none.
     TPoint PickPoint(TGraphObject* Obj) {
         TUpdateRegion R;
@@ -1258,12 +1268,7 @@ TEST_F(DrawWndUndoKeysTest, EveryKeyboardEditRecordsOneStepThatUndoAndRedoGiveBa
             return;
         }
         ASSERT_EQ(Steps_(), Was + 1) << "changed without one step";
-        Command(WM_UNDO);
-        ASSERT_TRUE(SameBytes(Bytes(), Before)) << "undo";
-        Command(0xFCD);
-        ASSERT_TRUE(SameBytes(Bytes(), Done)) << "redo";
-        Command(WM_UNDO);
-        ASSERT_TRUE(SameBytes(Bytes(), Before)) << "undo after redo";
+        ASSERT_TRUE(UndoRedoUndo(Before, Done));
     };
     for (size_t K = 0; K < All.size(); ++K) {
         const THosted& H = All[K];
@@ -1464,11 +1469,5 @@ TEST_F(DrawWndUndoKeysTest, AHandleSteppedOntoTheOtherEndTakesTheLineInOneStep) 
     CtrlArrow(VK_LEFT);
     EXPECT_EQ(Pic->BaseLayer->Objects->Count(), 1);
     ASSERT_EQ(Steps_(), 1);
-    const QByteArray Done = Bytes();
-    Command(WM_UNDO);
-    ASSERT_TRUE(SameBytes(Bytes(), Before)) << "undo";
-    Command(0xFCD);
-    ASSERT_TRUE(SameBytes(Bytes(), Done)) << "redo";
-    Command(WM_UNDO);
-    ASSERT_TRUE(SameBytes(Bytes(), Before)) << "undo after redo";
+    ASSERT_TRUE(UndoRedoUndo(Before, Bytes()));
 }
