@@ -580,8 +580,10 @@ void TUndoDelete::Take(TGraphObject* Obj, TGraphObject* Host) {
                 else
                     FreeObject(D);
             } else {
-                if (D->OwnerGroup && DHost == Obj) Detached.emplace_back(D, Obj);
                 Take(D, DHost);
+                // One the deletion leaves in the drawing (a group's member, one on a frozen layer) gets
+                // the host back when the deletion is undone.
+                if (DHost == Obj && !Holds(D)) Detached.emplace_back(D, Obj);
             }
         }
     }

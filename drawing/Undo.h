@@ -201,8 +201,8 @@ public:
     TObjRefs Hosts;
     // Group memberships the deletion dissolved, member and group, in member order.
     std::vector<std::pair<TGraphObject*, TGraphObject*>> Memberships;
-    // Group members the deletion took off a deleted host without taking them (they go with their group,
-    // or stay with it), and that host.
+    // Dependents the deletion took off a deleted host without taking them (group members, which go with
+    // their group or stay with it, and those on frozen layers), and that host.
     std::vector<std::pair<TGraphObject*, TGraphObject*>> Detached;
     // A paste taken back (its opposite keeps thawing frozen layers), not a deletion.
     bool TakesFrozen = false;

@@ -6,6 +6,7 @@
 #include "drawing/GraphClipBoard.h"
 #include "drawing/GroupObject.h"
 #include "drawing/LabelObjects.h"
+#include "drawing/RectObjects.h"
 #include "drawing/Selector.h"
 
 #include <QFile>
@@ -151,6 +152,73 @@ TEST(UndoRealClasses, UndoneDeletionsGiveTheLabelsTheirHostsBack) {
             EXPECT_EQ(L->Host, Host);
         }
     }
+}
+
+// A deleted host takes its labels along, but not those the deletion leaves in the drawing (on a frozen
+// layer, or members of a group that stays): they let go of the host, and the undone deletion gives it
+// back to them. A label and a text label on a line, a text, a mark and a relative insertion point, the
+// host deleted alone and with its group.
+TEST(UndoRealClasses, UndoneDeletionsGiveTheLabelsTheyLeftBehindTheirHosts) {
+    struct TCase {
+        const char* Name;
+        bool Frozen, LabelGrouped, HostGrouped;
+    };
+    const TCase Cases[] = {
+        {"label on a frozen layer", true, false, false},
+        {"label grouped", false, true, false},
+        {"label grouped, on a frozen layer", true, true, false},
+        {"label on a frozen layer, host deleted with its group", true, false, true},
+        {"label grouped, host deleted with its group", false, true, true},
+    };
+    for (const TCase& C : Cases)
+        for (const char* HostClass : {"TLineObject", "TTextObject", "TKotaObject", "TRelativeInsertionPointObject"})
+            for (bool Text : {false, true}) {
+                SCOPED_TRACE(std::string(C.Name) + (Text ? ", text label on " : ", label on ") + HostClass);
+                TRealDrawing F;
+                TGraphObject* Host = F.First(HostClass);
+                ASSERT_NE(Host, nullptr);
+                TLayer* Labels = F.P->NewLayer(QStringLiteral("Opisy"));
+                const Integer X = Host->X, Y = Host->Y;
+                TLabelObject* L =
+                    Text ? new TTextLabelObject(X, Y, X + 15, Y - 12) : new TLabelObject(X, Y, X + 15, Y - 12);
+                Labels->AddObject(L);
+                L->SetAttachedTo(Host);
+                ASSERT_EQ(L->Host, Host);
+                // Each grouped with an object of its own layer (a rectangle beside the label).
+                auto GroupWith = [&](TGraphObject* O, TGraphObject* Other) {
+                    F.Select({O, Other});
+                    F.P->GroupSelection();
+                    ASSERT_NE(O->OwnerGroup, nullptr);
+                };
+                if (C.LabelGrouped) {
+                    auto* Beside = new TRectangleObject(L->X + 40, L->Y, L->X + 60, L->Y + 10);
+                    Labels->AddObject(Beside);
+                    GroupWith(L, Beside);
+                }
+                if (C.HostGrouped) {
+                    auto* Beside = new TRectangleObject(Host->X + 40, Host->Y, Host->X + 60, Host->Y + 10);
+                    Host->Layer->AddObject(Beside);
+                    GroupWith(Host, Beside);
+                }
+                if (C.Frozen) Labels->SetFrozen(true);
+                F.P->ClearUndo();
+                F.P->ClearRedo();
+                const QByteArray Before = F.Bytes();
+                TGraphObject* Deleted = C.HostGrouped ? Host->OwnerGroup : Host;
+                F.Select({Deleted});
+                F.P->DeleteSelection();
+                ASSERT_EQ(L->Layer, Labels);
+                EXPECT_EQ(L->Host, nullptr);
+                F.P->UndoList->Undo();
+                EXPECT_EQ(L->Host, Host);
+                EXPECT_TRUE(Host->IsDependent(L));
+                EXPECT_TRUE(SameBytes(F.Bytes(), Before));
+                F.P->RedoList->Redo();
+                EXPECT_EQ(L->Host, nullptr);
+                F.P->UndoList->Undo();
+                EXPECT_EQ(L->Host, Host);
+                EXPECT_TRUE(SameBytes(F.Bytes(), Before));
+            }
 }
 
 // A label's handles dragged as the window drags them (the step keeping the shapes): whether the label lets
