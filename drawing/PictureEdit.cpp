@@ -288,6 +288,38 @@ void TVectPicture::BeginMove() {
     MoveReach = Reach.IsEmpty() ? TRect{0, 0, -1, -1} : TRect{Reach.Left, Reach.Top, Reach.Right, Reach.Bottom};
 }
 
+// A step of Box by (DX, DY) by the move's rule: the box stops 5 inside the drawing area, and no
+// coordinate of Reach goes past the records' range; what is cut off is added to Owed.
+void TVectPicture::ClampStep(const TRect& Box, const TRect& Reach, TPoint& Owed, Integer& DX, Integer& DY) const {
+    const Integer Off = DrawState().WorldOffset;
+    // The far edge of the area is Limit - 16000 (for the usual 32000 the same as half the limit).
+    auto Axis = [Off](Integer Lo, Integer Hi, Integer Limit, Integer& Rest, Integer& D) {
+        const Integer L = Limit - Off;
+        if (Lo + D < -Off + 5) {
+            Rest += Lo + Off + D;
+            D = 5 - Off - Lo;
+        } else if (Hi + D > L - 5) {
+            Rest += Hi + D - L;
+            D = L - Hi - 5;
+        }
+    };
+    Axis(Box.Left, Box.Right, FXLimit, Owed.X, DX);
+    Axis(Box.Top, Box.Bottom, FYLimit, Owed.Y, DY);
+    // The area's edge may throw a selection wider than the area far out (it stops the side it crosses
+    // 5 inside and lets the other side go): no step takes a coordinate past the records' range, or
+    // further out than it already lies, so that the drawing reads back as it is written (reading limits
+    // every coordinate) and every sum stays within 32 bits. What this swallows is owed like the rest.
+    auto Range = [](Integer Lo, Integer Hi, Integer& Rest, Integer& D) {
+        if (Hi < Lo) return;
+        const Integer Least = std::min(0, -MaxRecordCoord - Lo), Most = std::max(0, MaxRecordCoord - Hi);
+        const Integer Was = D;
+        D = std::clamp(D, Least, Most);
+        Rest += Was - D;
+    };
+    Range(Reach.Left, Reach.Right, Owed.X, DX);
+    Range(Reach.Top, Reach.Bottom, Owed.Y, DY);
+}
+
 void TVectPicture::ClampMoveDelta(Integer& DX, Integer& DY) {
     auto PayBack = [](Integer& Rest, Integer& Step) {
         if (Rest < 0 && Step > 0) {
@@ -311,34 +343,7 @@ void TVectPicture::ClampMoveDelta(Integer& DX, Integer& DY) {
     PayBack(MoveRest.X, DX);
     PayBack(MoveRest.Y, DY);
     if (DragCopy) MovingBox = TRect{DragCopy->X, DragCopy->Y, DragCopy->X, DragCopy->Y};
-    const Integer Off = DrawState().WorldOffset;
-    // The far edge of the area is Limit - 16000 (for the usual 32000 the same as half the limit).
-    auto Axis = [Off](Integer Lo, Integer Hi, Integer Limit, Integer& Rest, Integer& D) {
-        const Integer L = Limit - Off;
-        if (Lo + D < -Off + 5) {
-            Rest += Lo + Off + D;
-            D = 5 - Off - Lo;
-        } else if (Hi + D > L - 5) {
-            Rest += Hi + D - L;
-            D = L - Hi - 5;
-        }
-    };
-    Axis(MovingBox.Left, MovingBox.Right, FXLimit, MoveRest.X, DX);
-    Axis(MovingBox.Top, MovingBox.Bottom, FYLimit, MoveRest.Y, DY);
-    // The area's edge may throw a selection wider than the area far out (it stops the side it crosses
-    // 5 inside and lets the other side go): no step takes a coordinate past the records' range, or
-    // further out than it already lies, so that the drawing reads back as it is written (reading limits
-    // every coordinate) and every sum stays within 32 bits. What this swallows is owed like the rest.
-    const TRect Reach = DragCopy ? MovingBox : MoveReach;
-    auto Range = [](Integer Lo, Integer Hi, Integer& Rest, Integer& D) {
-        if (Hi < Lo) return;
-        const Integer Least = std::min(0, -MaxRecordCoord - Lo), Most = std::max(0, MaxRecordCoord - Hi);
-        const Integer Was = D;
-        D = std::clamp(D, Least, Most);
-        Rest += Was - D;
-    };
-    Range(Reach.Left, Reach.Right, MoveRest.X, DX);
-    Range(Reach.Top, Reach.Bottom, MoveRest.Y, DY);
+    ClampStep(MovingBox, DragCopy ? MovingBox : MoveReach, MoveRest, DX, DY);
     MovingBox.Left += DX;
     MovingBox.Right += DX;
     MovingBox.Top += DY;
@@ -354,21 +359,10 @@ void TVectPicture::ClampMoveDelta(Integer& DX, Integer& DY) {
     MoveClamped = true;
 }
 
-void TVectPicture::ClampHandleStep(TPoint At, Integer& DX, Integer& DY) {
-    TGraphObject* const Copy = DragCopy;
-    const TRect Box = MovingBox, Reach = MoveReach;
-    const TPoint Rest = MoveRest, Done = MoveDone;
-    const bool Clamped = MoveClamped;
-    DragCopy = nullptr;
-    MovingBox = MoveReach = TRect{At.X, At.Y, At.X, At.Y};
-    MoveRest = TPoint{0, 0};
-    ClampMoveDelta(DX, DY);
-    DragCopy = Copy;
-    MovingBox = Box;
-    MoveReach = Reach;
-    MoveRest = Rest;
-    MoveDone = Done;
-    MoveClamped = Clamped;
+void TVectPicture::ClampHandleStep(TPoint At, Integer& DX, Integer& DY) const {
+    const TRect Point{At.X, At.Y, At.X, At.Y};
+    TPoint Rest{0, 0};
+    ClampStep(Point, Point, Rest, DX, DY);
 }
 
 void TVectPicture::EndMove(bool OnlyStarted) {

@@ -290,9 +290,12 @@ public:
     // ---- Moving ----
     void BeginMove();
     void ClampMoveDelta(Integer& DX, Integer& DY);
+    // A step of Box by (DX, DY) by a move's rule, the part cut off added to Owed (ClampMoveDelta's and
+    // ClampHandleStep's rule, apart from a move's state).
+    void ClampStep(const TRect& Box, const TRect& Reach, TPoint& Owed, Integer& DX, Integer& DY) const;
     // One step of a handle at At outside a drag (the window's keys), by the rule of a drag: the handle
     // stays inside the drawing area and the records' range. The state of a move is left as it was.
-    void ClampHandleStep(TPoint At, Integer& DX, Integer& DY);
+    void ClampHandleStep(TPoint At, Integer& DX, Integer& DY) const;
     // OnlyStarted: only the objects whose move began are ended (a click that moved nothing: ending a move
     // that never began would take a mark's host or the zero position from its place again, a change
     // the click records no step for).
