@@ -17,6 +17,7 @@
 #include <QRect>
 #include <QRegion>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -82,6 +83,11 @@ struct TFigureCall {
     QSize Corner;
     QPointF Start, End;
     int ArcDirection = AD_COUNTERCLOCKWISE;
+    // OutlineKeyed: Outline's figures move with their box and depend on nothing but its size, the kind and
+    // OutlineArgs (RoundRect's corner ellipse; the radials from the box's centre and the direction), so
+    // that a driver may keep what it makes of them.
+    bool OutlineKeyed = false;
+    std::array<double, 5> OutlineArgs{};
     // The other kinds: the figures in device units (empty for box shapes: Outline gives theirs).
     std::vector<TPathFigure> Figures;
     // Device pixels the call may touch before clipping (for bounds accumulation).

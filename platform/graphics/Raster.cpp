@@ -711,7 +711,8 @@ void PixelRuns(const double* PD, size_t NP, __m128d Mid, std::vector<QPoint>& CV
 // std::ceil and std::floor in one instruction (the same values: both are exact). Samples within 2^30
 // go through PixelRuns, the same on both.
 template <bool RoundInsn>
-[[gnu::always_inline]] inline void CurveChainBody(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bool Closed) {
+[[gnu::always_inline]] inline void CurveChainBody(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bool Closed,
+                                                  const QPointF* Middle) {
     // Halves round towards the middle of the curve, so that symmetric curves give symmetric pixels.
     const size_t NP = Points.size();
     if (NP == 0) return;
@@ -729,7 +730,7 @@ template <bool RoundInsn>
     double MinXY[2], MaxXY[2];
     _mm_storeu_pd(MinXY, Lo);
     _mm_storeu_pd(MaxXY, Hi);
-    const double CX = (MinXY[0] + MaxXY[0]) / 2, CY = (MinXY[1] + MaxXY[1]) / 2;
+    const double CX = Middle ? Middle->x() : (MinXY[0] + MaxXY[0]) / 2, CY = Middle ? Middle->y() : (MinXY[1] + MaxXY[1]) / 2;
     // Working buffers kept per thread: a paint walks thousands of curves.
     thread_local std::vector<QPoint> C, L;
     thread_local std::vector<TDist> Err;
@@ -801,13 +802,14 @@ template <bool RoundInsn>
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-[[gnu::target("sse4.1")]] void CurveChainSse41(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bool Closed) {
-    CurveChainBody<true>(Out, Points, Closed);
+[[gnu::target("sse4.1")]] void CurveChainSse41(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bool Closed,
+                                               const QPointF* Middle) {
+    CurveChainBody<true>(Out, Points, Closed, Middle);
 }
 #endif
 }  // namespace
 
-void CurveChain(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bool Closed) {
+void CurveChain(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bool Closed, const QPointF* Middle) {
 #if defined(__x86_64__) && defined(__GNUC__)
     // ARD_RASTER_NO_SSE41 set takes the baseline walk, to measure what the instruction gives.
     static const bool Sse41 = [] {
@@ -815,11 +817,11 @@ void CurveChain(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bo
         return __builtin_cpu_supports("sse4.1") != 0 && !std::getenv("ARD_RASTER_NO_SSE41");
     }();
     if (Sse41) {
-        CurveChainSse41(Out, Points, Closed);
+        CurveChainSse41(Out, Points, Closed, Middle);
         return;
     }
 #endif
-    CurveChainBody<false>(Out, Points, Closed);
+    CurveChainBody<false>(Out, Points, Closed, Middle);
 }
 
 // ---- Polygon fill ----

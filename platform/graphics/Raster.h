@@ -7,6 +7,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <vector>
 
@@ -81,6 +82,12 @@ public:
         return C;
     }
     void Clear() { FN = 0; }
+    // Every pixel of the chains moved by O.
+    void Move(QPoint O) {
+        if (O.isNull()) return;
+        for (size_t I = 0; I < FN; ++I)
+            for (QPoint& P : FChains[I]) P += O;
+    }
     size_t size() const { return FN; }
     const std::vector<QPoint>* begin() const { return FChains.data(); }
     const std::vector<QPoint>* end() const { return FChains.data() + FN; }
@@ -299,8 +306,9 @@ void LineChain(std::vector<QPoint>& Out, QPoint A, QPoint B, bool IncludeLast);
 // The same for a line that may reach far outside Limit: only its part near Limit is walked. A line
 // inside Limit gives exactly the pixels of LineChain.
 void LineChainClipped(std::vector<QPoint>& Out, QPoint A, QPoint B, bool IncludeLast, const QRect& Limit);
-// A thin, 8-connected chain of pixels along a sampled curve (points given densely enough).
-void CurveChain(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bool Closed);
+// A thin, 8-connected chain of pixels along a sampled curve (points given densely enough). Samples halfway
+// between pixels round towards the curve's middle: Middle, or the middle of the samples' bounds.
+void CurveChain(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bool Closed, const QPointF* Middle = nullptr);
 // Fills polygons (device units) with pixel centres inside, left and top edges included.
 void FillPolygons(TMask& M, const std::vector<std::vector<QPointF>>& Polys, bool Winding);
 void FillPolygons(TSpanMask& M, const std::vector<std::vector<QPointF>>& Polys, bool Winding);
@@ -349,6 +357,28 @@ TGlyphRunCounts GlyphRunCounts();
 // The room the kept runs may take (32 MB at the start; the runs drawn longest ago give way); 0 keeps
 // none, and every run is rasterised from its glyphs as it is drawn.
 void SetGlyphRunRoom(size_t Bytes);
+
+// The thin pixel chains of a box shape's whole curved outline walked in the box's own pixels (from 0, 0 to
+// W, H), kept so that a shape drawn again (a drawing's every repaint, a symbol's circles of one size) is
+// not sampled and walked again. What else the outline depends on is in Args (TFigureCall::OutlineArgs),
+// compared bit for bit.
+struct TOutlineKey {
+    int Kind = 0;
+    int W = 0, H = 0;
+    std::array<double, 5> Args{};
+};
+// Puts the kept chains of K into Out; false when none are kept.
+bool FindOutline(const TOutlineKey& K, TChainSet& Out);
+// Keeps the chains of K (not when they are too many pixels or no room is given).
+void KeepOutline(const TOutlineKey& K, const TChainSet& Chains);
+struct TOutlineCounts {
+    uint64_t Found = 0, Made = 0;
+    size_t Outlines = 0, Bytes = 0;
+};
+TOutlineCounts OutlineCounts();
+// The room the kept outlines may take (16 MB at the start; the ones drawn longest ago give way); 0 keeps
+// none.
+void SetOutlineRoom(size_t Bytes);
 
 // How many edge crossings FillPolygons has counted on this thread (an edge met on a row of its mask),
 // for tests that bound the work of a fill or a stroke.

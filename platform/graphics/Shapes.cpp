@@ -97,20 +97,23 @@ void CrossingChain(std::vector<QPoint>& C, const QPointF& A, const QPointF& B, c
 // point), curved ones by sampling. Limit is the part of the device that can show (with a margin); a
 // figure reaching far beyond it is walked only near it.
 // Near: the caller knows every figure lies well inside Limit (a box shape's outline inside its box).
-void Chains(TChainSet& Out, const std::vector<TPathFigure>& Figs, bool Curved, const QRect& Limit, bool Near = false) {
+// Middle: where samples halfway between pixels round to (a box shape's centre), the same for the runs near
+// the visible part as for the whole curve; without it, each curve's or run's own.
+void Chains(TChainSet& Out, const std::vector<TPathFigure>& Figs, bool Curved, const QRect& Limit, bool Near = false,
+            const QPointF* Middle = nullptr) {
     Out.Clear();
     for (const TPathFigure& F : Figs) {
         if (F.Points.empty()) continue;
         std::vector<QPoint>& C = Out.Add();
         if (Curved && (Near || Limit.contains(BoundsOf(F.Points, 2)))) {
-            CurveChain(C, F.Points, F.Closed);
+            CurveChain(C, F.Points, F.Closed, Middle);
         } else if (Curved) {
             // Only the runs of samples near the visible part, each walked as a curve of its own.
             std::vector<QPointF>& Run = Out.Run;
             Run.clear();
             QRectF Near(Limit.adjusted(-4, -4, 4, 4));
             auto Flush = [&] {
-                if (Run.size() > 1) CurveChain(C, Run, false);
+                if (Run.size() > 1) CurveChain(C, Run, false, Middle);
                 Run.clear();
             };
             const size_t N = F.Points.size();
@@ -502,8 +505,20 @@ void PrefetchBox(TDeviceContext* D, const QRect& Box, const QRect& Clip, bool In
     }
 }
 
+// R moved by O, its edges held within int.
+QRect Moved(const QRect& R, QPoint O) {
+    if (R.isEmpty()) return R;
+    auto M = [](int V, int By) { return int(std::clamp<int64_t>(int64_t(V) + By, INT_MIN / 2, INT_MAX / 2)); };
+    return QRect(QPoint(M(R.left(), O.x()), M(R.top(), O.y())), QPoint(M(R.right(), O.x()), M(R.bottom(), O.y())));
+}
+
 // The raster driver's box shapes (GDI's pixel rules: a null pen fills one pixel less to the right and
 // below, an inside-frame pen keeps inside the box).
+// A thin or null pen's outline is sampled and walked in the box's own pixels (its top-left one at 0, 0)
+// and moved into place: the same shape then has the same pixels wherever it lies (a sample's last bits
+// would otherwise follow its distance from the origin, and decide ties between pixels), and a whole
+// curved outline walked once is kept for the next time the same shape is drawn (FindOutline). Boxes
+// beyond 2^28 pixels are walked where they lie.
 void RasterBoxFigure(TDeviceContext* D, const TFigureCall& Call) {
     const int DL = Call.Box.left(), DT = Call.Box.top(), DR = Call.Box.right() + 1, DB = Call.Box.bottom() + 1;
     const auto& Build = Call.Outline;
@@ -515,12 +530,39 @@ void RasterBoxFigure(TDeviceContext* D, const TFigureCall& Call) {
     // margin (ChainLimit and its 4 pixels), and for a wide pen beyond its reach (a miter up to 10
     // widths from its corner).
     const int Reach = 24 + (Pen.Null || Pen.Thin ? 0 : Pen.Stroke.Join == Qt::MiterJoin ? 11 * Pen.Width : Pen.Width);
-    const TSampleWindow Window(QRectF(Clip).adjusted(-Reach, -Reach, Reach, Reach));
+    constexpr int Far = 1 << 28;
+    auto Within = [](int V) { return V > -Far && V < Far; };
+    const bool Local = (Pen.Null || Pen.Thin) && Within(DL) && Within(DT) && Within(DR) && Within(DB);
+    const QPoint O = Local ? QPoint(DL, DT) : QPoint();
     // The outline's points lie inside the box (rounding aside): a box well inside the chains' limit
-    // spares the bounds of every figure's samples.
-    const QRect Limit = ChainLimit(D);
-    const bool Near = Limit.contains(QRect(QPoint(DL, DT), QPoint(DR - 1, DB - 1)).adjusted(-4, -4, 4, 4));
+    // spares the bounds of every figure's samples. A thin outline of up to 4096 pixels round its box is
+    // walked whole even where it reaches out of the visible part: its pixels and dash runs are then the
+    // whole shape's wherever it is cut (a scrolled window paints a shape in strips), and a curved one is
+    // kept. Larger ones are sampled and walked only near the visible part.
+    const QRect Box(QPoint(DL, DT), QPoint(DR - 1, DB - 1));
+    const bool Near = ChainLimit(D).contains(Box.adjusted(-4, -4, 4, 4)) || (Local && 2 * (int64_t(DR) - DL + int64_t(DB) - DT) <= 4096);
+    const QRect Limit = Near ? ChainLimit(D).united(Box.adjusted(-4, -4, 4, 4)) : ChainLimit(D), LocalLimit = Moved(Limit, -O);
+    QRectF Sampled = QRectF(Clip).adjusted(-Reach, -Reach, Reach, Reach);
+    if (Near) Sampled |= QRectF(QPointF(DL, DT), QPointF(DR, DB)).adjusted(-2, -2, 2, 2);
+    const TSampleWindow Window(Sampled.translated(-O));
     TLent<std::vector<TPathFigure>, TOutlineSite> Figs;
+    // The chains of the outline in the box ending at R, B (device pixels), in the box's own pixels; the
+    // figures are built only when the chains are not kept (a whole outline needs none besides them).
+    auto Walk = [&](TChainSet& Cs, int R, int B) {
+        const bool Keep = Local && Near && Curved && Call.OutlineKeyed && FastPaths();
+        TOutlineKey K;
+        if (Keep) {
+            K.Kind = int(Call.Kind);
+            K.W = R - DL;
+            K.H = B - DT;
+            K.Args = Call.OutlineArgs;
+            if (FindOutline(K, Cs)) return;
+        }
+        Build(*Figs, DL - O.x(), DT - O.y(), R - O.x(), B - O.y());
+        const QPointF Middle((double(DL) + R) / 2 - O.x(), (double(DT) + B) / 2 - O.y());
+        Chains(Cs, *Figs, Curved, LocalLimit, Near, &Middle);
+        if (Keep) KeepOutline(K, Cs);
+    };
     // A rectangle's fill is a rectangle of pixels (inside its outline, or one pixel smaller to the right
     // and below without one); the smallest ones are left to the general fill.
     const bool Upright = Call.Kind == TFigureKind::Rectangle && DR - DL >= 3 && DB - DT >= 3 && FastPaths() && D->Surface();
@@ -531,33 +573,32 @@ void RasterBoxFigure(TDeviceContext* D, const TFigureCall& Call) {
             return;
         }
         // Without an outline the figure is one pixel smaller to the right and below.
-        Build(*Figs, DL, DT, DR - 2, DB - 2);
         TLent<TChainSet, TChainsSite> Cs;
-        Chains(*Cs, *Figs, Curved, Limit, Near);
+        Walk(*Cs, DR - 2, DB - 2);
         TLent<TMask, TFillSite> M;
-        M->Init(QRect(QPoint(DL - 1, DT - 1), QPoint(DR, DB)).intersected(Clip));
-        bool Whole = Near || Limit.contains(FiguresBounds(*Figs, 2));
+        M->Init(Moved(QRect(QPoint(DL - 1, DT - 1), QPoint(DR, DB)).intersected(Clip), -O));
+        bool Whole = Near || LocalLimit.contains(FiguresBounds(*Figs, 2));
         TLent<std::vector<std::vector<QPointF>>, TPolysSite> P;
         if (!Whole) FillPolygons(*M, Polys(*P, *Figs), true);
         for (const auto& C : *Cs) {
             if (Whole) FillChain(*M, C);
             for (const QPoint& Q : C) M->Set(Q.x(), Q.y());
         }
+        M->B.translate(O);
         PaintFill(D, *M);
         return;
     }
     if (Pen.Thin) {
         PrefetchBox(D, QRect(QPoint(DL, DT), QPoint(DR - 1, DB - 1)), Clip, Brush);
-        Build(*Figs, DL, DT, DR - 1, DB - 1);
         TLent<TChainSet, TChainsSite> Cs;
-        Chains(*Cs, *Figs, Curved, Limit, Near);
+        Walk(*Cs, DR - 1, DB - 1);
         if (Brush && Upright) {
             PaintFillRect(D, QRect(QPoint(DL + 1, DT + 1), QPoint(DR - 2, DB - 2)));
         } else if (Brush) {
             TLent<TMask, TFillSite> M;
-            M->Init(QRect(QPoint(DL - 1, DT - 1), QPoint(DR, DB)).intersected(Clip));
+            M->Init(Moved(QRect(QPoint(DL - 1, DT - 1), QPoint(DR, DB)).intersected(Clip), -O));
             // A figure that reaches far outside is filled from its own outline, not from its pixels.
-            bool Whole = Near || Limit.contains(FiguresBounds(*Figs, 2));
+            bool Whole = Near || LocalLimit.contains(FiguresBounds(*Figs, 2));
             TLent<std::vector<std::vector<QPointF>>, TPolysSite> P;
             if (!Whole) FillPolygons(*M, Polys(*P, *Figs), true);
             if (Whole)
@@ -565,8 +606,10 @@ void RasterBoxFigure(TDeviceContext* D, const TFigureCall& Call) {
             // The outline's pixels are the pen's: taken out of the fill once every chain has filled.
             for (const auto& C : *Cs)
                 for (const QPoint& Q : C) M->Clear(Q.x(), Q.y());
+            M->B.translate(O);
             PaintFill(D, *M);
         }
+        Cs->Move(O);
         PaintThin(D, ClipOf(D), *Cs, Pen, true);
         return;
     }
@@ -771,6 +814,8 @@ bool ArcShape(HDC Dc, int L, int T, int R, int B, int XS, int YS, int XE, int YE
                              Build, true, Kind != akArc);
     C.Start = S;
     C.End = E;
+    C.OutlineKeyed = true;
+    C.OutlineArgs = {Radials.SR.x(), Radials.SR.y(), Radials.ER.x(), Radials.ER.y(), double(Radials.Dir)};
     // Turned by the world: the arc taken in logical units, in the DC's direction as the page shows it.
     const struct {
         int L, T, R, B, XS, YS, XE, YE;
@@ -1048,6 +1093,7 @@ BOOL Rectangle(HDC Dc, int L, int T, int R, int B) {
 
 BOOL Ellipse(HDC Dc, int L, int T, int R, int B) {
     TFigureCall C = BoxProto(TFigureKind::Ellipse, EllipseFigure, true, true);
+    C.OutlineKeyed = true;
     return BoxShape(Dc, L, T, R, B, C, [=] {
         QPainterPath P;
         P.addEllipse(LogicalBox(L, T, R, B));
@@ -1070,6 +1116,8 @@ BOOL RoundRect(HDC Dc, int L, int T, int R, int B, int W, int H) {
     };
     TFigureCall C = BoxProto(TFigureKind::RoundRect, Build, true, true);
     C.Corner = QSize(int(EW), int(EH));
+    C.OutlineKeyed = true;
+    C.OutlineArgs = {EW, EH, 0, 0, 0};
     // One pointer to the call's values: a function object of one pointer allocates nothing.
     const struct {
         int L, T, R, B, W, H;

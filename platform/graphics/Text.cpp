@@ -1,6 +1,7 @@
 // Text output and measurement on device contexts.
 #include "Fonts.h"
 #include "Raster.h"
+#include "KeptByUse.h"
 
 #include <algorithm>
 #include <QGlyphRun>
@@ -180,24 +181,7 @@ private:
         return H;
     }
     // The older half of the runs gives way (least recently drawn first), until the rest fits the room.
-    void Trim() {
-        while (FBytes > FRoom && !FRuns.empty()) {
-            std::vector<uint64_t> Used;
-            Used.reserve(FRuns.size());
-            for (const auto& [K, E] : FRuns) Used.push_back(E.Used);
-            auto Mid = Used.begin() + ptrdiff_t(Used.size() / 2);
-            std::nth_element(Used.begin(), Mid, Used.end());
-            const uint64_t Keep = FRuns.size() > 1 ? *Mid : UINT64_MAX;
-            for (auto It = FRuns.begin(); It != FRuns.end();) {
-                if (It->second.Used < Keep) {
-                    FBytes -= It->second.Bytes;
-                    It = FRuns.erase(It);
-                } else {
-                    ++It;
-                }
-            }
-        }
-    }
+    void Trim() { Raster::TrimOlderHalf(FRuns, FBytes, FRoom); }
     static std::shared_ptr<const TRunInk> Make(const TRealizedFont& F, const std::vector<char32_t>& C, const std::vector<int>& Adv) {
         std::vector<TCharInfo> Info(C.size());
         F.CharInfos(C.data(), C.size(), Info.data());

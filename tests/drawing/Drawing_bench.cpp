@@ -1,7 +1,8 @@
 // The drawing's speed on 1,000, 10,000 and 100,000 objects (lines, polylines, rectangles, ellipses, arcs,
 // texts), so that growth shows in one run, each against plain code doing the same work in the same run:
 // painting the whole drawing into a 1920 x 1080 image against QPainter drawing the same primitives (its
-// texts laid out once);
+// texts laid out once), the best of the repaints and the first paint, which finds no outline or text run
+// kept;
 // loading the drawing from a file (read, resolve and free) against a reader written for these records that
 // makes one object per record and frees them; a hit test at 1,000 random points against a uniform grid
 // of the objects' bounding boxes built inside the timing, the candidates' distances measured by the same
@@ -25,6 +26,7 @@
 #include "drawing/VectPicture.h"
 #include "objects/ObjStream.h"
 #include "platform/graphics/Gdi.h"
+#include "platform/graphics/Raster.h"
 
 #include <QDir>
 #include <QFile>
@@ -219,17 +221,29 @@ void BM_DrawingPaint(benchmark::State& State) {
     QImage Image(ImageW, ImageH, QImage::Format_RGB32);
     TDrawState& St = DrawState();
     St.WindowBackColor = 0xFFFFFF;
-    double BestEngine = 0, BestPlain = 0;
+    double BestEngine = 0, BestPlain = 0, FirstEngine = 0, FirstPlain = 0;
+    // The first paint walks every outline and makes every text run: none is kept from the rows before
+    // (they draw shapes of the same sizes and texts); the best one repaints, as a window does, with the
+    // outlines and runs kept. A process's memory is warm for the first paint of all but the first row.
+    Raster::SetOutlineRoom(0);
+    Raster::SetOutlineRoom(size_t(16) << 20);
+    Raster::SetGlyphRunRoom(0);
+    Raster::SetGlyphRunRoom(size_t(32) << 20);
     for (auto _ : State) {
         Image.fill(Qt::white);
         TImageTarget Target(&Image);
         HDC Dc = CreateTargetDC(&Target);
         St.ClipBox = TRect{0, 0, ImageW, ImageH};
-        BestEngine = BestOf(BestEngine, MeasureSpan([&] { Picture->Paint(Dc, 1); }).CpuNs);
+        const double EngineNs = MeasureSpan([&] { Picture->Paint(Dc, 1); }).CpuNs;
+        BestEngine = BestOf(BestEngine, EngineNs);
         DeleteDC(Dc);
         Image.fill(Qt::white);
-        BestPlain = BestOf(BestPlain, MeasureSpan([&] { PaintPlain(Image, Shapes, Plain); }).CpuNs);
+        const double PlainNs = MeasureSpan([&] { PaintPlain(Image, Shapes, Plain); }).CpuNs;
+        BestPlain = BestOf(BestPlain, PlainNs);
+        if (FirstEngine == 0) FirstEngine = EngineNs, FirstPlain = PlainNs;
     }
+    State.counters["first_drawing_ms"] = FirstEngine / 1e6;
+    State.counters["first_ratio"] = FirstEngine / FirstPlain;
     Report(State, "paint objects, 1920x1080", BestEngine, BestPlain);
 }
 BENCHMARK(BM_DrawingPaint)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(4);

@@ -1,0 +1,197 @@
+// A box shape's thin or null-pen outline is walked in the box's own pixels and kept for the next time:
+// the same shape has the same pixels wherever it lies, whole or partly hidden, kept or walked anew.
+#include "Support.h"
+#include "platform/graphics/Raster.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+uint32_t Rand(uint32_t& S) {
+    S = S * 1103515245u + 12345u;
+    return S >> 8;
+}
+
+// A shape of a seed, drawn with its box's top-left corner at (X, Y); its box's size in W, H.
+struct TShape {
+    int Kind = 0;  // 0 ellipse, 1 arc, 2 pie, 3 chord, 4 round rectangle, 5 rectangle
+    int W = 0, H = 0;
+    TPoint S{}, E{};  // radials from the box's corner
+    int CornerW = 0, CornerH = 0;
+    int Pen = 0;  // 0 solid, 1 solid of width 1, 2 dashed, 3 null
+    bool Brush = false;
+    int Rop = R2_COPYPEN;
+    int Direction = AD_COUNTERCLOCKWISE;
+    std::string Name() const {
+        static const char* Kinds[] = {"ellipse", "arc", "pie", "chord", "round rectangle", "rectangle"};
+        return std::string(Kinds[Kind]) + " " + std::to_string(W) + "x" + std::to_string(H) + " pen " + std::to_string(Pen) +
+               (Brush ? " filled" : "") + " rop " + std::to_string(Rop) + " radials " + std::to_string(S.X) + "," +
+               std::to_string(S.Y) + " " + std::to_string(E.X) + "," + std::to_string(E.Y);
+    }
+    void Draw(HDC Dc, int X, int Y) const {
+        static const int Styles[] = {PS_SOLID, PS_SOLID, PS_DASHDOT, PS_NULL};
+        Selected P(Dc, Pen == 3 ? GetStockObject(NULL_PEN) : HGDIOBJ(CreatePen(Styles[Pen], Pen == 1 ? 1 : 0, RGB(0, 0, 255))));
+        Selected B(Dc, Brush ? HGDIOBJ(CreateSolidBrush(RGB(255, 0, 0))) : GetStockObject(NULL_BRUSH));
+        SetROP2(Dc, Rop);
+        SetBkMode(Dc, OPAQUE);
+        SetBkColor(Dc, RGB(0, 160, 0));
+        SetArcDirection(Dc, Direction);
+        const int L = X, T = Y, R = X + W, Bo = Y + H;
+        switch (Kind) {
+        case 0: Ellipse(Dc, L, T, R, Bo); break;
+        case 1: Arc(Dc, L, T, R, Bo, X + S.X, Y + S.Y, X + E.X, Y + E.Y); break;
+        case 2: Pie(Dc, L, T, R, Bo, X + S.X, Y + S.Y, X + E.X, Y + E.Y); break;
+        case 3: Chord(Dc, L, T, R, Bo, X + S.X, Y + S.Y, X + E.X, Y + E.Y); break;
+        case 4: RoundRect(Dc, L, T, R, Bo, CornerW, CornerH); break;
+        default: Rectangle(Dc, L, T, R, Bo); break;
+        }
+    }
+};
+
+TShape ShapeOf(uint32_t Seed) {
+    uint32_t S = Seed * 2654435761u + 7;
+    TShape Sh;
+    Sh.Kind = int(Rand(S) % 6);
+    // Tiny boxes, odd and even sizes, and curves of a few hundred pixels.
+    auto Size = [&] { return Rand(S) % 5 == 0 ? 1 + int(Rand(S) % 4) : 4 + int(Rand(S) % 150); };
+    Sh.W = Size();
+    Sh.H = Size();
+    auto Radial = [&] { return TPoint{int(Rand(S) % unsigned(Sh.W + 41)) - 20, int(Rand(S) % unsigned(Sh.H + 41)) - 20}; };
+    Sh.S = Radial();
+    Sh.E = Rand(S) % 8 == 0 ? Sh.S : Radial();  // equal radials: a whole ellipse
+    Sh.CornerW = int(Rand(S) % 60);
+    Sh.CornerH = int(Rand(S) % 60);
+    Sh.Pen = int(Rand(S) % 4);
+    Sh.Brush = Rand(S) % 3 == 0;
+    Sh.Rop = Rand(S) % 4 == 0 ? R2_XORPEN : R2_COPYPEN;
+    Sh.Direction = Rand(S) % 2 ? AD_CLOCKWISE : AD_COUNTERCLOCKWISE;
+    return Sh;
+}
+
+constexpr int CanvasW = 360, CanvasH = 280;
+constexpr int Home = 30;  // where each shape is first drawn
+
+// The first difference between the pixels of A around (AX, AY) and of B around (BX, BY), over the
+// shape's box and a margin, where both lie on their canvas (and B's pixel in Within); empty when none.
+std::string Difference(const TestCanvasDC& A, int AX, int AY, const TestCanvasDC& B, int BX, int BY, const TShape& Sh,
+                       const QRect& Within = QRect(0, 0, CanvasW, CanvasH)) {
+    for (int Y = -3; Y < Sh.H + 3; ++Y)
+        for (int X = -3; X < Sh.W + 3; ++X) {
+            const int X1 = AX + X, Y1 = AY + Y, X2 = BX + X, Y2 = BY + Y;
+            if (X1 < 0 || Y1 < 0 || X1 >= CanvasW || Y1 >= CanvasH || !Within.contains(X2, Y2)) continue;
+            if (A.At(X1, Y1) != B.At(X2, Y2))
+                return "at " + std::to_string(X) + "," + std::to_string(Y) + " of the box: " + std::to_string(A.At(X1, Y1)) + " vs " +
+                       std::to_string(B.At(X2, Y2));
+        }
+    return {};
+}
+
+// Puts the room the kept outlines may take back when a test ends.
+struct TRoom {
+    explicit TRoom(size_t Bytes) { Raster::SetOutlineRoom(Bytes); }
+    ~TRoom() { Raster::SetOutlineRoom(size_t(16) << 20); }
+};
+
+}  // namespace
+
+// Every kind of box shape, every pen that walks its outline thin (solid, dashed, none), filled or not,
+// copied or XORed: drawn first at one place, then elsewhere (its outline found kept), clipped to a strip
+// across it, partly beyond the canvas's top-left corner and beyond its bottom-right one (its dash runs
+// too go on as in the whole shape), and elsewhere again with nothing kept. Each gives the first drawing's
+// pixels moved, where they show.
+TEST(KeptOutlines, ABoxShapeHasTheSamePixelsWhereverItLiesKeptOrNot) {
+    int Failures = 0, Found = 0, Curved = 0;
+    for (uint32_t Seed = 0; Seed < 600 && Failures < 5; ++Seed) {
+        const TShape Sh = ShapeOf(Seed);
+        SCOPED_TRACE("seed " + std::to_string(Seed) + ": " + Sh.Name());
+        TestCanvasDC First(CanvasW, CanvasH);
+        Sh.Draw(First, Home, Home);
+        uint32_t S = Seed * 7919u + 3;
+        const int MX = Home + 20 + int(Rand(S) % unsigned(CanvasW - Sh.W - Home - 40));
+        const int MY = Home + 20 + int(Rand(S) % unsigned(CanvasH - Sh.H - Home - 40));
+        // A strip of the window across the shape, as a scrolled window paints it.
+        const QRect Strip(MX + Sh.W / 3, 0, 7, CanvasH);
+        const struct {
+            const char* Where;
+            int X, Y;
+            bool Kept;
+            QRect Clip;
+        } Places[] = {
+            {"elsewhere, whole", MX, MY, true, QRect()},
+            {"elsewhere, in a strip of the window", MX, MY, true, Strip},
+            {"beyond the top-left corner", -Sh.W / 2 - 1, -Sh.H / 3 - 1, true, QRect()},
+            {"beyond the bottom-right corner", CanvasW - Sh.W / 3 - 1, CanvasH - Sh.H / 2 - 1, true, QRect()},
+            {"elsewhere, nothing kept", MX, MY, false, QRect()},
+        };
+        for (const auto& P : Places) {
+            TRoom Room(P.Kept ? size_t(16) << 20 : 0);
+            const Raster::TOutlineCounts Before = Raster::OutlineCounts();
+            TestCanvasDC Moved(CanvasW, CanvasH);
+            if (!P.Clip.isNull()) IntersectClipRect(Moved, P.Clip.left(), P.Clip.top(), P.Clip.right() + 1, P.Clip.bottom() + 1);
+            Sh.Draw(Moved, P.X, P.Y);
+            // A curved shape with an outline or a fill (an arc has none), drawn whole again.
+            if (P.Kept && P.X == MX && P.Clip.isNull() && Sh.Kind < 5 && (Sh.Pen != 3 || (Sh.Brush && Sh.Kind != 1))) {
+                ++Curved;
+                Found += Raster::OutlineCounts().Found > Before.Found;
+            }
+            const std::string D =
+                Difference(First, Home, Home, Moved, P.X, P.Y, Sh, P.Clip.isNull() ? QRect(0, 0, CanvasW, CanvasH) : P.Clip);
+            EXPECT_EQ(D, "") << P.Where;
+            if (!D.empty()) ++Failures;
+        }
+    }
+    // Every curved shape drawn whole the second time found its outline kept.
+    EXPECT_EQ(Found, Curved);
+}
+
+// The kept outlines stay within the room given: the ones drawn longest ago give way, and a shape whose
+// outline gave way is walked again to the same pixels.
+TEST(KeptOutlines, TheKeptOutlinesStayWithinTheirRoom) {
+    constexpr size_t Room = 48 << 10;
+    TRoom R(Room);
+    TestCanvasDC Dc(CanvasW, CanvasH), Again(CanvasW, CanvasH);
+    for (int I = 0; I < 400; ++I) {
+        Ellipse(Dc, 10 + I % 40, 10 + I % 30, 60 + I, 30 + I / 2);
+        EXPECT_LE(Raster::OutlineCounts().Bytes, Room);
+    }
+    EXPECT_GT(Raster::OutlineCounts().Outlines, 10u);
+    for (int I = 0; I < 400; ++I) Ellipse(Again, 10 + I % 40, 10 + I % 30, 60 + I, 30 + I / 2);
+    EXPECT_TRUE(Dc.Image == Again.Image);
+}
+
+// An outline of up to 4096 pixels is kept, a larger one walked again whenever it is drawn.
+TEST(KeptOutlines, OutlinesOfUpTo4096PixelsAreKept) {
+    TRoom R(size_t(16) << 20);
+    for (const size_t Pixels : {size_t(4096), size_t(4097)}) {
+        SCOPED_TRACE(Pixels);
+        Raster::TChainSet Chains;
+        // Two chains, a jump between them, steps of every direction and a pixel passed twice.
+        std::vector<QPoint> A, B;
+        for (size_t I = 0; I < Pixels / 2; ++I) A.emplace_back(int(I % 7) - 3 + int(I), int(I % 3) == 0 ? 5 : 6);
+        A.back() = A[A.size() - 2];
+        for (size_t I = Pixels / 2; I < Pixels; ++I) B.emplace_back(-900000, int(I));
+        Chains.Add() = A;
+        Chains.Add() = B;
+        Raster::TOutlineKey K;
+        K.Kind = 99;
+        K.W = int(Pixels);
+        K.Args = {0.5, -0.0, 1e300, 3, 4};
+        Raster::KeepOutline(K, Chains);
+        Raster::TChainSet Found;
+        const bool Kept = Raster::FindOutline(K, Found);
+        EXPECT_EQ(Kept, Pixels <= 4096);
+        if (Kept) {
+            ASSERT_EQ(Found.size(), 2u);
+            EXPECT_EQ(Found.begin()[0], A);
+            EXPECT_EQ(Found.begin()[1], B);
+        }
+        // Arguments equal in value but not in bits (0 and -0: an arc's radial on either side of its
+        // axis) name another outline.
+        Raster::TOutlineKey Other = K;
+        Other.Args[1] = 0.0;
+        EXPECT_FALSE(Raster::FindOutline(Other, Found));
+    }
+}
