@@ -437,6 +437,28 @@ void PathLineTo(TDeviceContext* D, const std::vector<QPointF>& Pts) {
 
 bool IsBoxKind(TFigureKind K);
 
+// Where thin figures are walked: near the visible part (Limit), but a dashed pen's runs count every pixel
+// of the walk, so figures whose walk takes up to 16384 pixels are walked whole: a part the clip cuts (a
+// strip of a scrolled window, the window's edge) then has the runs of the whole figure.
+QRect DashedWalkLimit(const std::vector<TPathFigure>& Figs, const TDevicePen& Pen, const QRect& Limit) {
+    if (Pen.Dash.empty()) return Limit;
+    constexpr double Within = 1 << 28, MaxWalk = 16384;
+    double Walk = 0;
+    for (const TPathFigure& F : Figs) {
+        const size_t N = F.Points.size();
+        for (size_t I = 0; I < N; ++I) {
+            const QPointF& A = F.Points[I];
+            if (!(std::fabs(A.x()) < Within && std::fabs(A.y()) < Within)) return Limit;
+            if (I + 1 < N || (F.Closed && N > 1)) {
+                const QPointF& B = F.Points[I + 1 < N ? I + 1 : 0];
+                Walk += std::max(std::fabs(B.x() - A.x()), std::fabs(B.y() - A.y())) + 1;
+            }
+        }
+        if (Walk > MaxWalk) return Limit;
+    }
+    return Limit.united(FiguresBounds(Figs, 4));
+}
+
 // The raster driver's figures: open or closed figures drawn with the pen, closed ones filled with the
 // brush (Fill).
 void RasterPlainFigures(TDeviceContext* D, const TFigureCall& Call) {
@@ -465,7 +487,7 @@ void RasterPlainFigures(TDeviceContext* D, const TFigureCall& Call) {
     if (Pen.Thin) {
         const TClipRects Clip = ClipOf(D);
         TLent<TChainSet, TChainsSite> Cs;
-        Chains(*Cs, Figs, Curved, Clip.Bound().adjusted(-16, -16, 16, 16));
+        Chains(*Cs, Figs, Curved, DashedWalkLimit(Figs, Pen, Clip.Bound().adjusted(-16, -16, 16, 16)));
         if (Upright) {
             if (Corners.width() > 2 && Corners.height() > 2)
                 PaintFillRect(D, QRect(Corners.topLeft() + QPoint(1, 1), Corners.bottomRight() - QPoint(1, 1)));

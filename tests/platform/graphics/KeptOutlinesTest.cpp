@@ -195,3 +195,60 @@ TEST(KeptOutlines, OutlinesOfUpTo4096PixelsAreKept) {
         EXPECT_FALSE(Raster::FindOutline(Other, Found));
     }
 }
+
+// Dash runs go on along the whole walk of a figure made of points (lines, polylines, polygons, Bézier
+// curves) however it is cut: drawn whole, in a strip of the window, and reaching out of the canvas on
+// either side, a dashed figure shows the same pixels where it shows.
+TEST(KeptOutlines, DashedFiguresHaveTheRunsOfTheirWholeWalkHoweverTheyAreCut) {
+    const int Styles[] = {PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT};
+    int Failures = 0;
+    for (uint32_t Seed = 0; Seed < 300 && Failures < 5; ++Seed) {
+        uint32_t S = Seed * 2654435761u + 11;
+        const int Kind = int(Rand(S) % 4);  // 0 line, 1 polyline, 2 polygon, 3 Bézier
+        TPoint P[7];
+        for (TPoint& Q : P) Q = TPoint{int(Rand(S) % 700) - 170, int(Rand(S) % 560) - 140};
+        const int Style = Styles[Rand(S) % 4];
+        const bool Filled = Rand(S) % 3 == 0;
+        SCOPED_TRACE("seed " + std::to_string(Seed) + " kind " + std::to_string(Kind));
+        auto Draw = [&](HDC Dc, int DX, int DY) {
+            Selected Pen(Dc, CreatePen(Style, 0, RGB(0, 0, 255)));
+            Selected Brush(Dc, Filled ? HGDIOBJ(CreateSolidBrush(RGB(255, 0, 0))) : GetStockObject(NULL_BRUSH));
+            SetBkMode(Dc, OPAQUE);
+            SetBkColor(Dc, RGB(0, 160, 0));
+            TPoint Q[7];
+            for (int I = 0; I < 7; ++I) Q[I] = TPoint{P[I].X + DX, P[I].Y + DY};
+            switch (Kind) {
+            case 0:
+                MoveToEx(Dc, Q[0].X, Q[0].Y, nullptr);
+                LineTo(Dc, Q[1].X, Q[1].Y);
+                break;
+            case 1: Polyline(Dc, Q, 6); break;
+            case 2: Polygon(Dc, Q, 5); break;
+            default: PolyBezier(Dc, Q, 7); break;
+            }
+        };
+        // Whole, on a canvas large enough for every point.
+        constexpr int BigW = 1200, BigH = 1000, Off = 300;
+        TestCanvasDC Whole(BigW, BigH);
+        Draw(Whole, Off, Off);
+        const struct {
+            const char* Where;
+            QRect Clip;
+        } Cuts[] = {{"in a strip", QRect(int(Rand(S) % 300), 0, 9, CanvasH)},
+                    {"in a band", QRect(0, int(Rand(S) % 250), CanvasW, 6)},
+                    {"on a canvas it reaches out of", QRect(0, 0, CanvasW, CanvasH)}};
+        for (const auto& C : Cuts) {
+            TestCanvasDC Cut(CanvasW, CanvasH);
+            IntersectClipRect(Cut, C.Clip.left(), C.Clip.top(), C.Clip.right() + 1, C.Clip.bottom() + 1);
+            Draw(Cut, 0, 0);
+            std::string D;
+            for (int Y = C.Clip.top(); Y <= C.Clip.bottom() && D.empty(); ++Y)
+                for (int X = C.Clip.left(); X <= C.Clip.right() && D.empty(); ++X)
+                    if (Cut.At(X, Y) != Whole.At(X + Off, Y + Off))
+                        D = "at " + std::to_string(X) + "," + std::to_string(Y) + ": " + std::to_string(Cut.At(X, Y)) + " vs " +
+                            std::to_string(Whole.At(X + Off, Y + Off));
+            EXPECT_EQ(D, "") << C.Where;
+            if (!D.empty()) ++Failures;
+        }
+    }
+}
