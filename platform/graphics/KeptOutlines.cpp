@@ -2,8 +2,6 @@
 #include "KeptByUse.h"
 #include "Raster.h"
 
-#include <QMutex>
-
 #include <cstdlib>
 #include <cstring>
 
@@ -34,40 +32,34 @@ uint64_t HashOf(const TOutlineKey& K) {
 class TOutlines {
 public:
     bool Find(const TOutlineKey& K, TChainSet& Out) {
-        const uint64_t H = HashOf(K);
-        QMutexLocker L(&FLock);
-        auto It = FKept.find(H);
-        if (It == FKept.end() || !SameKey(It->second.Key, K)) return false;
-        TEntry& E = It->second;
-        E.Used = ++FClock;
-        ++FFound;
-        Out.Clear();
-        const uint8_t* S = E.Steps.data();
-        for (uint32_t N : E.Counts) {
-            std::vector<QPoint>& C = Out.Add();
-            C.resize(N);
-            QPoint P;
-            for (uint32_t I = 0; I < N; ++I) {
-                const uint8_t Code = *S++;
-                if (Code == Jump) {
-                    int32_t XY[2];
-                    std::memcpy(XY, S, 8);
-                    S += 8;
-                    P = QPoint(XY[0], XY[1]);
-                } else {
-                    P += QPoint(Code % 3 - 1, Code / 3 - 1);
+        return FKept.Find(
+            HashOf(K), [&](const TEntry& E) { return SameKey(E.Key, K); },
+            [&](const TEntry& E) {
+                Out.Clear();
+                const uint8_t* S = E.Steps.data();
+                for (uint32_t N : E.Counts) {
+                    std::vector<QPoint>& C = Out.Add();
+                    C.resize(N);
+                    QPoint P;
+                    for (uint32_t I = 0; I < N; ++I) {
+                        const uint8_t Code = *S++;
+                        if (Code == Jump) {
+                            int32_t XY[2];
+                            std::memcpy(XY, S, 8);
+                            S += 8;
+                            P = QPoint(XY[0], XY[1]);
+                        } else {
+                            P += QPoint(Code % 3 - 1, Code / 3 - 1);
+                        }
+                        C[I] = P;
+                    }
                 }
-                C[I] = P;
-            }
-        }
-        return true;
+            });
     }
     void Keep(const TOutlineKey& K, const TChainSet& Chains) {
         size_t N = 0;
         for (const std::vector<QPoint>& C : Chains) N += C.size();
-        QMutexLocker L(&FLock);
-        ++FMade;
-        if (N > MaxKeptPixels || FRoom == 0) return;
+        if (N > MaxKeptPixels || !FKept.Keeping()) return;
         TEntry E;
         E.Key = K;
         E.Steps.reserve(N + 9 * Chains.size());
@@ -88,22 +80,12 @@ public:
         }
         E.Steps.shrink_to_fit();
         E.Bytes = sizeof(TEntry) + 64 + E.Steps.size() + E.Counts.size() * 4;
-        if (E.Bytes > FRoom) return;
-        E.Used = ++FClock;
-        auto [It, New] = FKept.try_emplace(HashOf(K));
-        if (!New) FBytes -= It->second.Bytes;  // another outline of the same hash gives way
-        FBytes += E.Bytes;
-        It->second = std::move(E);
-        if (FBytes > FRoom) TrimOlderHalf(FKept, FBytes, FRoom);
+        FKept.Keep(HashOf(K), std::move(E));
     }
-    void SetRoom(size_t Bytes) {
-        QMutexLocker L(&FLock);
-        FRoom = Bytes;
-        if (FBytes > FRoom) TrimOlderHalf(FKept, FBytes, FRoom);
-    }
+    void SetRoom(size_t Bytes) { FKept.SetRoom(Bytes); }
     TOutlineCounts Counts() {
-        QMutexLocker L(&FLock);
-        return {FFound, FMade, FKept.size(), FBytes};
+        const auto N = FKept.Counts();
+        return {N.Found, N.Made, N.Entries, N.Bytes};
     }
 
 private:
@@ -116,10 +98,7 @@ private:
         uint64_t Used = 0;
         size_t Bytes = 0;
     };
-    QMutex FLock;
-    std::unordered_map<uint64_t, TEntry> FKept;
-    size_t FBytes = 0, FRoom = size_t(16) << 20;
-    uint64_t FClock = 0, FFound = 0, FMade = 0;
+    TKeptByUse<TEntry> FKept{size_t(16) << 20};
 };
 
 TOutlines& Outlines() {

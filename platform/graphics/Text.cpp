@@ -128,40 +128,24 @@ public:
     // The kept pixels of a run, made (from Masks) and kept when they are not there yet; null when the run
     // is too large to keep or no room is given.
     std::shared_ptr<const TRunInk> Find(const TRealizedFont& F, const std::vector<char32_t>& C, const std::vector<int>& Adv) {
+        if (!FKept.Keeping()) return nullptr;
         const uint64_t H = Hash(F, C, Adv);
-        {
-            QMutexLocker L(&FLock);
-            if (FRoom == 0) return nullptr;
-            auto It = FRuns.find(H);
-            if (It != FRuns.end() && It->second.Font.get() == F.Cache.get() && It->second.Chars == C && It->second.Adv == Adv) {
-                It->second.Used = ++FClock;
-                ++FFound;
-                return It->second.Ink;
-            }
-        }
-        std::shared_ptr<const TRunInk> Ink = Make(F, C, Adv);
+        std::shared_ptr<const TRunInk> Ink;
+        if (FKept.Find(
+                H, [&](const TEntry& E) { return E.Font.get() == F.Cache.get() && E.Chars == C && E.Adv == Adv; },
+                [&](const TEntry& E) { Ink = E.Ink; }))
+            return Ink;
+        Ink = Make(F, C, Adv);
         if (!Ink) return nullptr;
         TEntry E{F.Cache, C, Adv, Ink, 0, 0};
         E.Bytes = sizeof(TEntry) + 64 + (C.size() + Adv.size()) * 4 + Ink->RowStart.size() * 4 + Ink->Spans.size() * 2;
-        QMutexLocker L(&FLock);
-        ++FMade;
-        if (E.Bytes > FRoom) return Ink;
-        E.Used = ++FClock;
-        auto [It, New] = FRuns.try_emplace(H);
-        if (!New) FBytes -= It->second.Bytes;  // another run of the same hash gives way
-        FBytes += E.Bytes;
-        It->second = std::move(E);
-        if (FBytes > FRoom) Trim();
+        FKept.Keep(H, std::move(E));
         return Ink;
     }
-    void SetRoom(size_t Bytes) {
-        QMutexLocker L(&FLock);
-        FRoom = Bytes;
-        if (FBytes > FRoom) Trim();
-    }
+    void SetRoom(size_t Bytes) { FKept.SetRoom(Bytes); }
     Raster::TGlyphRunCounts Counts() {
-        QMutexLocker L(&FLock);
-        return {FFound, FMade, FRuns.size(), FBytes};
+        const auto N = FKept.Counts();
+        return {N.Found, N.Made, N.Entries, N.Bytes};
     }
 
 private:
@@ -180,8 +164,6 @@ private:
         for (int A : Adv) Mix(uint32_t(A));
         return H;
     }
-    // The older half of the runs gives way (least recently drawn first), until the rest fits the room.
-    void Trim() { Raster::TrimOlderHalf(FRuns, FBytes, FRoom); }
     static std::shared_ptr<const TRunInk> Make(const TRealizedFont& F, const std::vector<char32_t>& C, const std::vector<int>& Adv) {
         std::vector<TCharInfo> Info(C.size());
         F.CharInfos(C.data(), C.size(), Info.data());
@@ -215,10 +197,7 @@ private:
         R->Spans.shrink_to_fit();
         return R;
     }
-    QMutex FLock;
-    std::unordered_map<uint64_t, TEntry> FRuns;
-    size_t FBytes = 0, FRoom = size_t(32) << 20;
-    uint64_t FClock = 0, FFound = 0, FMade = 0;
+    Raster::TKeptByUse<TEntry> FKept{size_t(32) << 20};
 };
 
 TRunCache& RunCache() {
