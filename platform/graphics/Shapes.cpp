@@ -347,10 +347,23 @@ QRect FiguresBounds(const std::vector<TPathFigure>& Figs, int Margin) {
     return B;
 }
 
-void PaintWide(TDeviceContext* D, const std::vector<TPathFigure>& Figs, const TDevicePen& Pen) {
-    QRect B = FiguresBounds(Figs, Pen.Width + 2).intersected(ClipBounds(D));
+// R moved by O, its edges held within int.
+QRect Moved(const QRect& R, QPoint O) {
+    if (R.isEmpty()) return R;
+    auto M = [](int V, int By) { return int(std::clamp<int64_t>(int64_t(V) + By, INT_MIN / 2, INT_MAX / 2)); };
+    return QRect(QPoint(M(R.left(), O.x()), M(R.top(), O.y())), QPoint(M(R.right(), O.x()), M(R.bottom(), O.y())));
+}
+
+// Figures given relative to O (a box shape's in the box's own pixels) stroked with a wide pen.
+void PaintWide(TDeviceContext* D, const std::vector<TPathFigure>& Figs, const TDevicePen& Pen, QPoint O = {}) {
+    QRect B = FiguresBounds(Figs, Pen.Width + 2).intersected(Moved(ClipBounds(D), -O));
     TSpanMask M(B);
     StrokeFigures(M, Figs, Pen.Stroke);
+    if (!O.isNull()) {
+        M.B.translate(O);
+        for (auto& Row : M.Rows)
+            for (auto& Run : Row) Run.first += O.x(), Run.second += O.x();
+    }
     PaintSpanMask(D, M, SolidPaint(Pen.Color), D->S.Rop2);
 }
 
@@ -383,11 +396,11 @@ struct TOutlineSite;
 
 // Figures outlined with a wide pen; with Brush, the inside is filled first where the outline leaves it.
 void PaintWideFigures(TDeviceContext* D, const std::vector<TPathFigure>& Figs, const TDevicePen& Pen, bool Brush,
-                      bool Winding) {
+                      bool Winding, QPoint O = {}) {
     if (Brush) {
         TLent<TMask, TFillSite> Lent;
         TMask& M = *Lent;
-        M.Init(FiguresBounds(Figs, 1).intersected(ClipBounds(D)));
+        M.Init(FiguresBounds(Figs, 1).intersected(Moved(ClipBounds(D), -O)));
         TLent<std::vector<std::vector<QPointF>>, TPolysSite> P;
         FillPolygons(M, Polys(*P, Figs), Winding);
         TSpanMask S(M.B);
@@ -395,9 +408,10 @@ void PaintWideFigures(TDeviceContext* D, const std::vector<TPathFigure>& Figs, c
         for (int Y = S.B.top(); Y <= S.B.bottom(); ++Y)
             for (const auto& Run : S.Rows[size_t(Y - S.B.top())])
                 for (int X = Run.first; X < Run.second; ++X) M.Clear(X, Y);
+        M.B.translate(O);
         PaintFill(D, M);
     }
-    PaintWide(D, Figs, Pen);
+    PaintWide(D, Figs, Pen, O);
 }
 
 // Whether Figs is one closed upright rectangle with its corners on whole pixels (four corners, or five
@@ -527,20 +541,14 @@ void PrefetchBox(TDeviceContext* D, const QRect& Box, const QRect& Clip, bool In
     }
 }
 
-// R moved by O, its edges held within int.
-QRect Moved(const QRect& R, QPoint O) {
-    if (R.isEmpty()) return R;
-    auto M = [](int V, int By) { return int(std::clamp<int64_t>(int64_t(V) + By, INT_MIN / 2, INT_MAX / 2)); };
-    return QRect(QPoint(M(R.left(), O.x()), M(R.top(), O.y())), QPoint(M(R.right(), O.x()), M(R.bottom(), O.y())));
-}
 
 // The raster driver's box shapes (GDI's pixel rules: a null pen fills one pixel less to the right and
 // below, an inside-frame pen keeps inside the box).
-// A thin or null pen's outline is sampled and walked in the box's own pixels (its top-left one at 0, 0)
-// and moved into place: the same shape then has the same pixels wherever it lies (a sample's last bits
-// would otherwise follow its distance from the origin, and decide ties between pixels), and a whole
-// curved outline walked once is kept for the next time the same shape is drawn (FindOutline). Boxes
-// beyond 2^28 pixels are walked where they lie.
+// The outline is sampled, walked or stroked in the box's own pixels (its top-left one at 0, 0) and moved
+// into place: the same shape then has the same pixels wherever it lies (a sample's last bits would
+// otherwise follow its distance from the origin, and decide ties between pixels and where dashes end),
+// and a thin pen's whole curved outline walked once is kept for the next time the same shape is drawn
+// (FindOutline). Boxes beyond 2^28 pixels are drawn where they lie.
 void RasterBoxFigure(TDeviceContext* D, const TFigureCall& Call) {
     const int DL = Call.Box.left(), DT = Call.Box.top(), DR = Call.Box.right() + 1, DB = Call.Box.bottom() + 1;
     const auto& Build = Call.Outline;
@@ -554,13 +562,13 @@ void RasterBoxFigure(TDeviceContext* D, const TFigureCall& Call) {
     const int Reach = 24 + (Pen.Null || Pen.Thin ? 0 : Pen.Stroke.Join == Qt::MiterJoin ? 11 * Pen.Width : Pen.Width);
     constexpr int Far = 1 << 28;
     auto Within = [](int V) { return V > -Far && V < Far; };
-    const bool Local = (Pen.Null || Pen.Thin) && Within(DL) && Within(DT) && Within(DR) && Within(DB);
+    const bool Local = Within(DL) && Within(DT) && Within(DR) && Within(DB);
     const QPoint O = Local ? QPoint(DL, DT) : QPoint();
     // The outline's points lie inside the box (rounding aside): a box well inside the chains' limit
-    // spares the bounds of every figure's samples. A thin outline of up to 4096 pixels round its box is
-    // walked whole even where it reaches out of the visible part: its pixels and dash runs are then the
-    // whole shape's wherever it is cut (a scrolled window paints a shape in strips), and a curved one is
-    // kept. Larger ones are sampled and walked only near the visible part.
+    // spares the bounds of every figure's samples. An outline of up to 4096 pixels round its box is
+    // sampled and walked or stroked whole even where it reaches out of the visible part: its pixels and
+    // dashes are then the whole shape's wherever it is cut (a scrolled window paints a shape in strips),
+    // and a thin curved one is kept. Larger ones are sampled only near the visible part.
     const QRect Box(QPoint(DL, DT), QPoint(DR - 1, DB - 1));
     const bool Near = ChainLimit(D).contains(Box.adjusted(-4, -4, 4, 4)) || (Local && 2 * (int64_t(DR) - DL + int64_t(DB) - DT) <= 4096);
     const QRect Limit = Near ? ChainLimit(D).united(Box.adjusted(-4, -4, 4, 4)) : ChainLimit(D), LocalLimit = Moved(Limit, -O);
@@ -636,11 +644,11 @@ void RasterBoxFigure(TDeviceContext* D, const TFigureCall& Call) {
         return;
     }
     double W = Pen.Width, H = (W - 1) / 2.0;
-    double L2 = DL, T2 = DT, R2 = DR - 1, B2 = DB - 1;
+    double L2 = DL - O.x(), T2 = DT - O.y(), R2 = DR - 1 - O.x(), B2 = DB - 1 - O.y();
     if (Pen.InsideFrame) {
         L2 += H; T2 += H; R2 -= H; B2 -= H;
-        if (R2 < L2) L2 = R2 = (DL + DR - 1) / 2.0;
-        if (B2 < T2) T2 = B2 = (DT + DB - 1) / 2.0;
+        if (R2 < L2) L2 = R2 = (DL + DR - 1) / 2.0 - O.x();
+        if (B2 < T2) T2 = B2 = (DT + DB - 1) / 2.0 - O.y();
     }
     // An ellipse or an arc has no corner: between its samples, a quarter pixel apart, a round join and a
     // bevel join differ by far less than a pixel, and a round join costs a curve of the pen's size each.
@@ -655,8 +663,8 @@ void RasterBoxFigure(TDeviceContext* D, const TFigureCall& Call) {
     const QRectF Win = QRectF(Clip).adjusted(-Reach, -Reach, Reach, Reach);
     const double Dense = 8 * (Win.width() + Win.height());
     for (TPathFigure& F : *Figs)
-        if (double(F.Points.size()) > Dense) ThinSamples(F.Points, 1.0 / 1024, std::sqrt(8.0 / 1024 / std::max(1.0, W / 2)));
-    PaintWideFigures(D, *Figs, Stroked, Brush, true);
+        if (!Near && double(F.Points.size()) > Dense) ThinSamples(F.Points, 1.0 / 1024, std::sqrt(8.0 / 1024 / std::max(1.0, W / 2)));
+    PaintWideFigures(D, *Figs, Stroked, Brush, true, O);
 }
 
 }  // namespace

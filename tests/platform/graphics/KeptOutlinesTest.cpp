@@ -21,7 +21,7 @@ struct TShape {
     int W = 0, H = 0;
     TPoint S{}, E{};  // radials from the box's corner
     int CornerW = 0, CornerH = 0;
-    int Pen = 0;  // 0 solid, 1 solid of width 1, 2 dashed, 3 null
+    int Pen = 0;  // 0 solid, 1 solid of width 1, 2 dashed, 3 null, 4 wide dashed, 5 wide
     bool Brush = false;
     int Rop = R2_COPYPEN;
     int Direction = AD_COUNTERCLOCKWISE;
@@ -33,7 +33,12 @@ struct TShape {
     }
     void Draw(HDC Dc, int X, int Y) const {
         static const int Styles[] = {PS_SOLID, PS_SOLID, PS_DASHDOT, PS_NULL};
-        Selected P(Dc, Pen == 3 ? GetStockObject(NULL_PEN) : HGDIOBJ(CreatePen(Styles[Pen], Pen == 1 ? 1 : 0, RGB(0, 0, 255))));
+        LOGBRUSH LB{BS_SOLID, RGB(0, 0, 255), 0};
+        HGDIOBJ Made = Pen == 3   ? GetStockObject(NULL_PEN)
+                       : Pen == 4 ? HGDIOBJ(ExtCreatePen(PS_GEOMETRIC | PS_DASH | PS_ENDCAP_FLAT, 3, &LB, 0, nullptr))
+                       : Pen == 5 ? HGDIOBJ(CreatePen(PS_SOLID, 3, RGB(0, 0, 255)))
+                                  : HGDIOBJ(CreatePen(Styles[Pen], Pen == 1 ? 1 : 0, RGB(0, 0, 255)));
+        Selected P(Dc, Made);
         Selected B(Dc, Brush ? HGDIOBJ(CreateSolidBrush(RGB(255, 0, 0))) : GetStockObject(NULL_BRUSH));
         SetROP2(Dc, Rop);
         SetBkMode(Dc, OPAQUE);
@@ -64,7 +69,7 @@ TShape ShapeOf(uint32_t Seed) {
     Sh.E = Rand(S) % 8 == 0 ? Sh.S : Radial();  // equal radials: a whole ellipse
     Sh.CornerW = int(Rand(S) % 60);
     Sh.CornerH = int(Rand(S) % 60);
-    Sh.Pen = int(Rand(S) % 4);
+    Sh.Pen = int(Rand(S) % 6);
     Sh.Brush = Rand(S) % 3 == 0;
     Sh.Rop = Rand(S) % 4 == 0 ? R2_XORPEN : R2_COPYPEN;
     Sh.Direction = Rand(S) % 2 ? AD_CLOCKWISE : AD_COUNTERCLOCKWISE;
@@ -97,7 +102,7 @@ struct TRoom {
 
 }  // namespace
 
-// Every kind of box shape, every pen that walks its outline thin (solid, dashed, none), filled or not,
+// Every kind of box shape, every kind of pen (thin solid and dashed, none, wide solid and dashed), filled or not,
 // copied or XORed: drawn first at one place, then elsewhere (its outline found kept), clipped to a strip
 // across it, partly beyond the canvas's top-left corner and beyond its bottom-right one (its dash runs
 // too go on as in the whole shape), and elsewhere again with nothing kept. Each gives the first drawing's
@@ -132,8 +137,8 @@ TEST(KeptOutlines, ABoxShapeHasTheSamePixelsWhereverItLiesKeptOrNot) {
             TestCanvasDC Moved(CanvasW, CanvasH);
             if (!P.Clip.isNull()) IntersectClipRect(Moved, P.Clip.left(), P.Clip.top(), P.Clip.right() + 1, P.Clip.bottom() + 1);
             Sh.Draw(Moved, P.X, P.Y);
-            // A curved shape with an outline or a fill (an arc has none), drawn whole again.
-            if (P.Kept && P.X == MX && P.Clip.isNull() && Sh.Kind < 5 && (Sh.Pen != 3 || (Sh.Brush && Sh.Kind != 1))) {
+            // A curved shape with a thin outline or a fill (an arc has none), drawn whole again.
+            if (P.Kept && P.X == MX && P.Clip.isNull() && Sh.Kind < 5 && (Sh.Pen < 3 || (Sh.Pen == 3 && Sh.Brush && Sh.Kind != 1))) {
                 ++Curved;
                 Found += Raster::OutlineCounts().Found > Before.Found;
             }
@@ -198,7 +203,7 @@ TEST(KeptOutlines, OutlinesOfUpTo4096PixelsAreKept) {
 
 // Dash runs go on along the whole walk of a figure made of points (lines, polylines, polygons, Bézier
 // curves) however it is cut: drawn whole, in a strip of the window, and reaching out of the canvas on
-// either side, a dashed figure shows the same pixels where it shows.
+// either side, a dashed figure, thin or wide, shows the same pixels where it shows.
 TEST(KeptOutlines, DashedFiguresHaveTheRunsOfTheirWholeWalkHoweverTheyAreCut) {
     const int Styles[] = {PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT};
     int Failures = 0;
@@ -208,10 +213,13 @@ TEST(KeptOutlines, DashedFiguresHaveTheRunsOfTheirWholeWalkHoweverTheyAreCut) {
         TPoint P[7];
         for (TPoint& Q : P) Q = TPoint{int(Rand(S) % 700) - 170, int(Rand(S) % 560) - 140};
         const int Style = Styles[Rand(S) % 4];
+        const bool Wide = Rand(S) % 3 == 0;
         const bool Filled = Rand(S) % 3 == 0;
         SCOPED_TRACE("seed " + std::to_string(Seed) + " kind " + std::to_string(Kind));
         auto Draw = [&](HDC Dc, int DX, int DY) {
-            Selected Pen(Dc, CreatePen(Style, 0, RGB(0, 0, 255)));
+            LOGBRUSH LB{BS_SOLID, RGB(0, 0, 255), 0};
+            Selected Pen(Dc, Wide ? HGDIOBJ(ExtCreatePen(PS_GEOMETRIC | DWORD(Style) | PS_ENDCAP_FLAT, 3, &LB, 0, nullptr))
+                                  : HGDIOBJ(CreatePen(Style, 0, RGB(0, 0, 255))));
             Selected Brush(Dc, Filled ? HGDIOBJ(CreateSolidBrush(RGB(255, 0, 0))) : GetStockObject(NULL_BRUSH));
             SetBkMode(Dc, OPAQUE);
             SetBkColor(Dc, RGB(0, 160, 0));
