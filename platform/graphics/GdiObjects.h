@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 // The objects behind the drawing layer's handles. Callers treat handles as opaque; the definitions are
 // public so that handle types convert with static_cast.
 #include "platform/graphics/Gdi.h"
@@ -199,12 +200,14 @@ TGdiRegion* Region(HRGN R);
 TGdiBrush* Brush(HBRUSH B);
 TGdiPen* Pen(HPEN P);
 TGdiFont* Font(HFONT F);
-// Rounds halves away from zero, as the mapping does.
-// Results are kept within +-2^29, so that far-away coordinates and their differences cannot overflow.
+// Rounds halves up, towards +infinity: a drawing moved by whole pixels (a scrolled window's viewport
+// origin) then keeps its pixels on either side of zero, so that what a scroll moves on the screen meets
+// what it paints anew. Results are kept within +-2^29, so that far-away coordinates and their
+// differences cannot overflow.
 inline int Round(double V) {
     if (!(V > -536870912.0)) return -536870912;
     if (V > 536870912.0) return 536870912;
-    return V >= 0 ? int(V + 0.5) : -int(-V + 0.5);
+    return int(std::floor(V + 0.5));
 }
 // Colours drawn on a monochrome surface become black or white, whichever is nearer.
 COLORREF ToMono(COLORREF C);

@@ -7,7 +7,11 @@
 #include "drawing/DrawWndScroller.h"
 #include "drawing/GraphObject.h"
 #include "drawing/Layer.h"
+#include "drawing/EllipseObjects.h"
 #include "drawing/LineObjects.h"
+#include "drawing/PolyObjects.h"
+#include "drawing/RectObjects.h"
+#include "drawing/TextObjects.h"
 #include "drawing/VectPicture.h"
 #include "drawing/config/DrawConfig.h"
 #include "editor/window/Rulers.h"
@@ -574,4 +578,87 @@ TEST_F(DrawWndTest, RulersAndBarsDirectTheWheelAndTheFocus) {
     EXPECT_EQ(Shown, 0);
     HR->SetVisible(true);
     EXPECT_EQ(Shown, 1);
+}
+
+namespace {
+uint32_t NextRand(uint32_t& S) {
+    S = S * 1103515245u + 12345u;
+    return S >> 8;
+}
+}  // namespace
+
+// Scrolling moves what is on the screen and paints only the strip it uncovers: every object cut by the
+// strip's edge (dashed and wide pens, hatched and solid fills, curves, radials, texts) must show there the
+// pixels a whole repaint gives it. Lines, pages and thumb positions in both directions, at three zooms
+// (3, 2 and 2.5 units a pixel), the grid shown.
+TEST_F(DrawWndTest, AScrolledWindowShowsWhatAWholeRepaintShows) {
+    // The cross-hair follows the pointer after a scroll; a repaint takes it off.
+    Config->ThreadCursor = false;
+    uint32_t S = 20261216;
+    for (int I = 0; I < 160; ++I) {
+        const Integer X = Integer(NextRand(S) % 2600), Y = Integer(NextRand(S) % 1800);
+        const Integer DX = 20 + Integer(NextRand(S) % 400), DY = 20 + Integer(NextRand(S) % 300);
+        TGraphObject* O = nullptr;
+        switch (I % 6) {
+        case 0: O = new TLineObject(X, Y, X + DX, Y + DY); break;
+        case 1: {
+            auto* P = new TPolyLineObject(X, Y);
+            for (int K = 0; K < 5; ++K) P->Points.push_back(TPoint{Integer(NextRand(S) % 500), Integer(NextRand(S) % 400)});
+            O = P;
+            break;
+        }
+        case 2: O = new TRectangleObject(X, Y, X + DX, Y + DY); break;
+        case 3: O = new TEllipseObject(X, Y, X + DX, Y + DY); break;
+        case 4: O = new TArcObject(X, Y, X + DX, Y + DY); break;
+        default: {
+            auto* T = new TTextObject(X, Y);
+            T->SetTextValue(QStringLiteral("Grzejnik %1").arg(I));
+            O = T;
+            break;
+        }
+        }
+        Pic->BaseLayer->AddObject(O);
+        if (I % 6 != 5) {
+            O->SetPenStyle(Integer(NextRand(S) % 5));
+            if (NextRand(S) % 4 == 0) O->SetPenWidth(2 + Integer(NextRand(S) % 3));  // wide pens are solid
+            if (I % 6 >= 1 && I % 6 <= 4 && NextRand(S) % 2) {
+                O->SetFilled(true);
+                O->SetBrushStyle(Integer(NextRand(S) % 8));
+            }
+        }
+    }
+    struct TStep {
+        UINT Msg;
+        WPARAM Code;
+    };
+    const TStep Steps[] = {{WM_VSCROLL, SB_LINEDOWN}, {WM_HSCROLL, SB_LINERIGHT}, {WM_VSCROLL, SB_PAGEDOWN},
+                           {WM_HSCROLL, SB_PAGERIGHT}, {WM_VSCROLL, SB_LINEUP},   {WM_HSCROLL, SB_LINELEFT},
+                           {WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 37)},      {WM_VSCROLL, SB_PAGEUP},
+                           {WM_HSCROLL, SB_PAGELEFT}};
+    for (const TRect& View : {TRect{0, 0, 1200, 900}, TRect{300, 200, 1100, 800}, TRect{100, 50, 1100, 800}}) {
+        W->ZoomToRect(View.Left, View.Top, View.Right, View.Bottom);
+        W->Repaint();
+        Application->ProcessMessages();
+        for (const TStep& St : Steps) {
+            const TRect Before = W->GetViewRect();
+            SendMessage(W->Handle(), St.Msg, St.Code, 0);
+            Application->ProcessMessages();
+            const TRect After = W->GetViewRect();
+            SCOPED_TRACE("view " + std::to_string(View.Right) + ", scroll " + std::to_string(St.Msg) + "/" +
+                         std::to_string(LOWORD(St.Code)) + " from " + std::to_string(Before.Left) + "," +
+                         std::to_string(Before.Top) + " to " + std::to_string(After.Left) + "," + std::to_string(After.Top));
+            const QImage Scrolled = Client();
+            W->Repaint();
+            Application->ProcessMessages();
+            const QImage Whole = Client();
+            int Differ = 0, FX = -1, FY = -1;
+            for (int Y = 0; Y < Whole.height(); ++Y)
+                for (int X = 0; X < Whole.width(); ++X)
+                    if ((Scrolled.pixel(X, Y) & 0xFFFFFF) != (Whole.pixel(X, Y) & 0xFFFFFF)) {
+                        if (!Differ) FX = X, FY = Y;
+                        ++Differ;
+                    }
+            EXPECT_EQ(Differ, 0) << "first at " << FX << "," << FY;
+        }
+    }
 }
