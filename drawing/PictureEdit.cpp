@@ -758,6 +758,7 @@ void TVectPicture::UnGroupSelection() {
 
 void TVectPicture::MoveSelectionToCurLayer() {
     if (!CanChangeLayer()) return;
+    bool Moved = false;
     {
         TFlagScope U(Updating, true);
         TLayer* Target = PickLayer(ActiveLayer ? ActiveLayer->GetName() : String());
@@ -771,9 +772,11 @@ void TVectPicture::MoveSelectionToCurLayer() {
                 if (O->Layer) O->Layer->TakeOut(O);
                 O->Layer = nullptr;
                 Target->AddObject(O);
+                Moved = true;
             }
         }
-        Modified = true;
+        // Nothing moved (the selection lies on the target already): nothing changed.
+        if (Moved) Modified = true;
     }
     RepaintWindows();
 }

@@ -188,6 +188,8 @@ void TPictureUndo::Run(bool IsUndo) {
             Item->Execute(IsUndo, Picture);
             Item->RestoreState(Picture);
         }
+        // Undone or redone, the drawing differs from what was last stored as much as by the edit.
+        Picture->Modified = true;
         Picture->ResolveConnections();
         AtFree(Count() - 1);
         if (Opposite) {

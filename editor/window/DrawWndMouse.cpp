@@ -786,12 +786,13 @@ void TDrawWnd::LeftUp(TShiftState Shift, int X, int Y) {
         if (PendingMove && Settle(PendingMove, PendingMove->DX, PendingMove->DY, Back))
             PendingMove->AddSelection(P);
         // A handle the object did not follow (a label's box handle within its quarter) changed nothing:
-        // no step, as for a drag that went nowhere.
+        // no step, as for a drag that went nowhere, and the drawing no more modified than at the press.
+        bool HandleChangedNothing = false;
         if (PendingPoint && P->DragCopy)
-            Settle(PendingPoint, PendingPoint->DX, PendingPoint->DY,
-                   PendingPoint->Changed(P->MoveHosts)
-                       ? TPoint{PendingPoint->DX - P->DragCopy->X, PendingPoint->DY - P->DragCopy->Y}
-                       : TPoint{0, 0});
+            HandleChangedNothing = !Settle(PendingPoint, PendingPoint->DX, PendingPoint->DY,
+                                           PendingPoint->Changed(P->MoveHosts)
+                                               ? TPoint{PendingPoint->DX - P->DragCopy->X, PendingPoint->DY - P->DragCopy->Y}
+                                               : TPoint{0, 0});
         if (PendingLabel) Settle(PendingLabel, PendingLabel->DX, PendingLabel->DY, Back);
         const bool MovedAny = Moved || G.ConstructionMoved || (Moving && S != Corner);
         ForgetPending();
@@ -810,7 +811,7 @@ void TDrawWnd::LeftUp(TShiftState Shift, int X, int Y) {
                     ErasePreview();
                     // A click alone does not modify the drawing: it ends no move that never began.
                     P->EndMove(!MovedAny);
-                    if (!MovedAny) P->Modified = FModifiedAtPress;
+                    if (!MovedAny || HandleChangedNothing) P->Modified = FModifiedAtPress;
                 }
                 if (G.ConstructionMoved) {
                     G.ConstructionMoved = false;
