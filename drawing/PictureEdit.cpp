@@ -661,7 +661,8 @@ void TVectPicture::PasteAt(Integer X, Integer Y) {
     }
     Clip->PasteTo(this, false);
     if (DrawState().LayersAddedByClone && OnAddedLayersDuringPaste) OnAddedLayersDuringPaste(this);
-    Modified = true;
+    // Every copy refused (a frozen layer): nothing changed.
+    if (Clip->Pasted > 0 || DrawState().LayersAddedByClone) Modified = true;
 }
 
 void TVectPicture::MirrorCopy(int Edge, Integer Grid) {

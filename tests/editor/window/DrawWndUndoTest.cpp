@@ -1474,13 +1474,13 @@ TEST_F(DrawWndUndoKeysTest, AHandleSteppedOntoTheOtherEndTakesTheLineInOneStep) 
 
 // Whether the drawing counts as changed (the question on closing it) follows what an edit through the
 // window did, whether the flag was set before or not: an edit that ends with nothing changed leaves it as
-// it was (a handle dragged by the mouse out and back, past the area's edge, or a label's box handle
-// within its quarter; the same two stepped by the keys; the selection or a lone label dragged out and
-// back; a click; Esc pressed during a drag of the selection or of a handle released where it began (Esc
-// does not end a drag); the layer change onto the layer the selection lies on; the paste tool left with
-// Esc; a mirrored copy refused at the area's edge); an edit that changes the drawing sets it, and its step
-// gives the bytes back (a handle dragged, with Esc pressed on the way or not, or stepped by the keys, the
-// selection moved by the keys, undo and redo).
+// it was, and no step (a handle dragged by the mouse out and back, past the area's edge, or a label's box
+// handle within its quarter; the same two stepped by the keys; the selection or a lone label dragged out
+// and back; a click; Esc pressed during a drag of the selection or of a handle released where it began
+// (Esc does not end a drag); the layer change onto the layer the selection lies on; the paste tool left
+// with Esc, or its paste refused by a frozen layer; a mirrored copy refused at the area's edge); an edit
+// that changes the drawing sets it, and its step gives the bytes back (a handle dragged, with Esc pressed
+// on the way or not, or stepped by the keys, the selection moved by the keys, undo and redo).
 TEST_F(DrawWndUndoTest, TheModifiedFlagFollowsWhetherAnEditChangedTheDrawing) {
     const Integer Edge = Pic->XLimit() - DrawState().WorldOffset - 5;
     TLineObject* Host = nullptr;
@@ -1614,6 +1614,19 @@ TEST_F(DrawWndUndoTest, TheModifiedFlagFollowsWhetherAnEditChangedTheDrawing) {
              ASSERT_EQ(Config->SelMode, smPaste);
              Esc();
              EXPECT_EQ(Config->SelMode, smSelect);
+         }},
+        {"a paste the frozen layer refuses", false,
+         [&] {
+             Command(WM_PASTE);
+             ASSERT_EQ(Config->SelMode, smPaste);
+             const size_t Shown = Boxes.size();
+             Click(TPoint{150, 115});
+             EXPECT_EQ(Boxes.size(), Shown + 1);
+         },
+         [&] {
+             Select({Host});
+             Command(WM_COPY);
+             Pic->BaseLayer->SetFrozen(true);
          }},
         {"a mirrored copy refused at the area's edge", false,
          [&] {
