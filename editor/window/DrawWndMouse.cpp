@@ -391,6 +391,7 @@ void TDrawWnd::LeftDown(TShiftState Shift, int X, int Y) {
     if (Shift.Contains(ssCtrl) && G.SelMode == smSelect && !G.CropSelMode) G.SelMode = smCopyDrag;
     if (!FPicture) return;
     FModifiedAtPress = FPicture->Modified;
+    FCopiedByDrag = false;
     if (HandleAllocated() && ::GetFocus() != FHandle) {
         if (TCustomForm* F = GetParentForm(this)) F->SetActiveControl(nullptr);
         SetFocus();
@@ -682,7 +683,15 @@ void TDrawWnd::DragObjects(TPoint S) {
         }
     }
     EraseCursorMarks();
-    if (P->CanMove()) P->BeginMove();
+    if (P->CanMove()) {
+        // The copy-drag's start pastes the copy that moves (the paste marks the drawing): a change
+        // whatever way the mouse then takes.
+        const bool Was = P->Modified;
+        P->Modified = false;
+        P->BeginMove();
+        FCopiedByDrag = T == smCopyDrag && P->Modified;
+        P->Modified = P->Modified || Was;
+    }
     if (Copy) {
         if (P->CanAddUndo() && !PendingPaste && Copy->Owner && !P->Selection.empty()) {
             PendingPoint = new TUndoMovePoint(P->Selection.front(), Copy->Index, Copy->HandleAngle);
@@ -811,7 +820,7 @@ void TDrawWnd::LeftUp(TShiftState Shift, int X, int Y) {
                     ErasePreview();
                     // A click alone does not modify the drawing: it ends no move that never began.
                     P->EndMove(!MovedAny);
-                    if (!MovedAny || HandleChangedNothing) P->Modified = FModifiedAtPress;
+                    if ((!MovedAny || HandleChangedNothing) && !FCopiedByDrag) P->Modified = FModifiedAtPress;
                 }
                 if (G.ConstructionMoved) {
                     G.ConstructionMoved = false;

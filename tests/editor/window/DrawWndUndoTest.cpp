@@ -1480,7 +1480,8 @@ TEST_F(DrawWndUndoKeysTest, AHandleSteppedOntoTheOtherEndTakesTheLineInOneStep) 
 // (Esc does not end a drag); the layer change onto the layer the selection lies on; the paste tool left
 // with Esc, or its paste refused by a frozen layer; a mirrored copy refused at the area's edge); an edit
 // that changes the drawing sets it, and its step gives the bytes back (a handle dragged, with Esc pressed
-// on the way or not, or stepped by the keys, the selection moved by the keys, undo and redo).
+// on the way or not, or stepped by the keys, a copy dragged with Ctrl, also out and back, the selection
+// moved by the keys, undo and redo).
 TEST_F(DrawWndUndoTest, TheModifiedFlagFollowsWhetherAnEditChangedTheDrawing) {
     const Integer Edge = Pic->XLimit() - DrawState().WorldOffset - 5;
     TLineObject* Host = nullptr;
@@ -1556,6 +1557,14 @@ TEST_F(DrawWndUndoTest, TheModifiedFlagFollowsWhetherAnEditChangedTheDrawing) {
     };
     auto OutAndBack = [&](TPoint At, std::function<void()> Midway = {}) {
         DragAlong({At, TPoint{At.X + Pixels(15), At.Y + Pixels(10)}, At}, std::move(Midway));
+    };
+    // The same with Ctrl held from before the press to after the release (the copy-drag).
+    auto WithCtrl = [&](const std::function<void()>& Drag) {
+        InputKey(VK_CONTROL, true);
+        Application->ProcessMessages();
+        Drag();
+        InputKey(VK_CONTROL, false);
+        Application->ProcessMessages();
     };
     auto Esc = [] {
         InputKeyPress(VK_ESCAPE);
@@ -1644,6 +1653,16 @@ TEST_F(DrawWndUndoTest, TheModifiedFlagFollowsWhetherAnEditChangedTheDrawing) {
          [&] {
              const TPoint At = HandleAt(Host, {40, 0});
              DragAlong({At, TPoint{At.X + Pixels(8), At.Y}, TPoint{At.X + Pixels(15), At.Y + Pixels(10)}}, Esc);
+         }},
+        {"a copy dragged with Ctrl", true,
+         [&] {
+             const TPoint At = PickOf(Host);
+             WithCtrl([&] { DragAlong({At, TPoint{At.X + Pixels(15), At.Y + Pixels(10)}}); });
+         }},
+        {"a copy dragged with Ctrl out and back (it stays on its original)", true,
+         [&] {
+             const TPoint At = PickOf(Host);
+             WithCtrl([&] { OutAndBack(At); });
          }},
         {"a handle stepped by the keys", true,
          [&] {
