@@ -42,6 +42,8 @@
 #include "platform/system/MessageBox.h"
 #include "platform/graphics/Metafiles.h"
 
+#include <algorithm>
+
 namespace {
 class TFuzzBox : public TGraphObject {
     DECLARE_CLASS(TFuzzBox, TGraphObject)
@@ -760,7 +762,8 @@ std::vector<TLayer*> UserLayers(TVectPicture& P) {
 // and its undo: the step undone, redone and undone again agrees with itself, the drawing reads back as it
 // is written, and a step after the layer change undoes to the bytes it left. Then layers frozen or hidden
 // between an edit and its undo: the undo gives the bytes of the drawing before the edit with that layer so
-// (a hidden layer also for the redo), and the layer thawed or shown again the bytes before the edit.
+// (a hidden layer also for the redo), and the layer thawed or shown again the bytes before the edit. The
+// layer is one an edited object lies on, or any user layer.
 void LayersBetweenEditAndUndo(TVectPicture& P, uint8_t Seed) {
     const std::vector<TLayer*> Targets = UserLayers(P);
     if (Targets.empty() || !P.CanAddUndo()) return;
@@ -811,13 +814,18 @@ void LayersBetweenEditAndUndo(TVectPicture& P, uint8_t Seed) {
     };
     for (bool Hide : {false, true})
         for (TEdit E : Edits) {
+            std::vector<TGraphObject*> Sel = PartialSelections(P, Seed, 210 + C.Below(50))[C.Below(4)];
+            if (Sel.empty()) Sel = TopLevel(P);
+            // The layer of an edited object, or any.
             TLayer* L = Targets[C.Below(Targets.size())];
+            if (!Sel.empty() && C.Bit()) {
+                TLayer* Own = Sel[C.Below(Sel.size())]->Layer;
+                if (std::find(Targets.begin(), Targets.end(), Own) != Targets.end()) L = Own;
+            }
             auto Flip = [&] {
                 if (Hide) L->SetVisible(!L->Visible());
                 else L->SetFrozen(!L->Frozen());
             };
-            std::vector<TGraphObject*> Sel = PartialSelections(P, Seed, 210 + C.Below(50))[C.Below(4)];
-            if (Sel.empty()) Sel = TopLevel(P);
             P.ClearUndo();
             P.ClearRedo();
             const QByteArray Start = Stored(P);
