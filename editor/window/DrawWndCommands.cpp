@@ -318,7 +318,7 @@ void TDrawWnd::KeyDown(Word& Key, TShiftState Shift) {
         else
             CancelTool();
         // A drag under way keeps its handles to its release (made again here, they would free the
-        // dragged handle's copy and leave its step unsettled and its object moving).
+        // dragged handle's copy and end its drag where Esc found it).
         const bool Dragging = RubberBandActive && FPicture && (Moving || FPicture->DragCopy);
         if (FPicture && !ReadOnly() && !Dragging) FPicture->UpdateSelectors();
     } else if (Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN) {
