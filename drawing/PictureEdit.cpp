@@ -388,6 +388,7 @@ void TVectPicture::EndMove(bool OnlyStarted) {
     TUpdateRegion R;
     {
         TFlagScope Sup(St.PaintingSuppressed, true);
+        TFlagScope Nothing(EndingMoveOfNothing, CameToNothing);
         std::vector<TGraphObject*> Moved;
         if (Constructed)
             Moved.push_back(Constructed);

@@ -663,7 +663,7 @@ public:
 bool FixesShapeAtEndMove(TGraphObject* Obj) {
     if (PuttingBackDeleted()) return false;
     TVectPicture* P = Obj ? Obj->GetPicture() : nullptr;
-    return !(P && P->Replaying());
+    return !(P && (P->Replaying() || P->EndingMoveOfNothing));
 }
 
 void RecordShapeFix(TGraphObject* Obj, int DX, int DY, int DX3, int DY3) {
