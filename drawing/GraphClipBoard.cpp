@@ -139,6 +139,7 @@ void TGraphClipBoard::PasteTo(TVectPicture* Picture, bool AddToPrevious) {
         St.CurrentUndoPaste = U;
     }
     St.PasteRefused = false;
+    Pasted = 0;
     Picture->BeginMulSelect();
     TPasteLayers Targets(Picture);
     auto PasteOne = [&](TGraphObject* Src) {
@@ -156,6 +157,7 @@ void TGraphClipBoard::PasteTo(TVectPicture* Picture, bool AddToPrevious) {
             Targets.Adopt();
         }
         if (!Copy) return;
+        ++Pasted;
         // A paste into a drawing without undo records nothing.
         if (St.CurrentUndoPaste) St.CurrentUndoPaste->Objects.push_back(Copy);
         Copy->MoveBy(PasteDX, PasteDY);
@@ -173,14 +175,20 @@ void TGraphClipBoard::PasteTo(TVectPicture* Picture, bool AddToPrevious) {
     };
     struct TEnd {
         TVectPicture* P;
+        const TGraphClipBoard* Clip;
+        bool Merged;
         ~TEnd() {
             TDrawState& S = DrawState();
             if (S.PasteRefused) ShowError(20104);
             S.PasteRefused = false;
+            // Nothing pasted (every layer refused): no step for a paste that changed nothing.
+            TUndoPaste* U = S.CurrentUndoPaste;
+            if (U && !Clip->Pasted && !Merged && P->UndoList && P->UndoList->Last() == U)
+                P->UndoList->AtFree(P->UndoList->Count() - 1);
             S.CurrentUndoPaste = nullptr;
             P->EndMulSelect();
         }
-    } End{Picture};
+    } End{Picture, this, AddToPrevious};
     for (TObject* O : LayerCopies) {
         auto* L = static_cast<TLayer*>(O);
         L->SetFrozen(false);

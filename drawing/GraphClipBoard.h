@@ -24,6 +24,8 @@ public:
 
     void CopyFrom(TVectPicture* Picture);
     void PasteTo(TVectPicture* Picture, bool AddToPrevious);
+    // The copies the last PasteTo made (none: every layer refused them, the drawing is unchanged).
+    Integer Pasted = 0;
     void OffsetBy(Integer DX, Integer DY);
     bool IsEmpty() const { return LayerCopies.Count() == 0; }
     // The box of every copy's own area and place (members too): a paste keeps it within the records'

@@ -136,7 +136,7 @@ bool TLineObject::DeletesItselfAtEndMove() {
     // While a step is replayed nothing records the deletion: freed, the object would be read again by
     // the step (and by the steps that hold it). The move that made it so recorded it already.
     TVectPicture* P = dX == 0 && dY == 0 && DeleteWhenDegenerate() ? GetPicture() : nullptr;
-    return P && !P->Replaying();
+    return P && !P->Replaying() && !P->EndingMoveOfNothing;
 }
 
 double TLineObject::GetAngle() {

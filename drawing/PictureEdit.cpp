@@ -388,6 +388,7 @@ void TVectPicture::EndMove(bool OnlyStarted) {
     TUpdateRegion R;
     {
         TFlagScope Sup(St.PaintingSuppressed, true);
+        TFlagScope Nothing(EndingMoveOfNothing, CameToNothing);
         std::vector<TGraphObject*> Moved;
         if (Constructed)
             Moved.push_back(Constructed);
@@ -661,7 +662,8 @@ void TVectPicture::PasteAt(Integer X, Integer Y) {
     }
     Clip->PasteTo(this, false);
     if (DrawState().LayersAddedByClone && OnAddedLayersDuringPaste) OnAddedLayersDuringPaste(this);
-    Modified = true;
+    // Every copy refused (a frozen layer): nothing changed.
+    if (Clip->Pasted > 0 || DrawState().LayersAddedByClone) Modified = true;
 }
 
 void TVectPicture::MirrorCopy(int Edge, Integer Grid) {
@@ -758,6 +760,7 @@ void TVectPicture::UnGroupSelection() {
 
 void TVectPicture::MoveSelectionToCurLayer() {
     if (!CanChangeLayer()) return;
+    bool Moved = false;
     {
         TFlagScope U(Updating, true);
         TLayer* Target = PickLayer(ActiveLayer ? ActiveLayer->GetName() : String());
@@ -771,9 +774,11 @@ void TVectPicture::MoveSelectionToCurLayer() {
                 if (O->Layer) O->Layer->TakeOut(O);
                 O->Layer = nullptr;
                 Target->AddObject(O);
+                Moved = true;
             }
         }
-        Modified = true;
+        // Nothing moved (the selection lies on the target already): nothing changed.
+        if (Moved) Modified = true;
     }
     RepaintWindows();
 }

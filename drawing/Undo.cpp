@@ -188,6 +188,8 @@ void TPictureUndo::Run(bool IsUndo) {
             Item->Execute(IsUndo, Picture);
             Item->RestoreState(Picture);
         }
+        // Undone or redone, the drawing differs from what was last stored as much as by the edit.
+        Picture->Modified = true;
         Picture->ResolveConnections();
         AtFree(Count() - 1);
         if (Opposite) {
@@ -661,7 +663,7 @@ public:
 bool FixesShapeAtEndMove(TGraphObject* Obj) {
     if (PuttingBackDeleted()) return false;
     TVectPicture* P = Obj ? Obj->GetPicture() : nullptr;
-    return !(P && P->Replaying());
+    return !(P && (P->Replaying() || P->EndingMoveOfNothing));
 }
 
 void RecordShapeFix(TGraphObject* Obj, int DX, int DY, int DX3, int DY3) {

@@ -218,6 +218,9 @@ public:
     // An undo or redo step is being replayed: what the objects do at the end of a move is then the
     // step's to give back (no object deletes itself or looks for a new host meanwhile).
     bool Replaying() const;
+    // Set while the objects end a move that came to nothing (EndMove): it changes nothing, so no object
+    // fixes its shape or deletes itself at its end (nothing would record it but an older step).
+    bool EndingMoveOfNothing = false;
     void ClearUndo();
     void ClearRedo();
     virtual TUndoDelete* NewUndoDelete(Integer Count);

@@ -320,5 +320,7 @@ private:
     bool FSettingPicture = false;
     Integer FCursorSlot = 0;
     bool FModifiedAtPress = false;
+    // The press's drag pasted a copy to move (the copy-drag).
+    bool FCopiedByDrag = false;
     TComponent* FObjectPopup = nullptr;
 };

@@ -58,7 +58,7 @@ void TDrawWnd::StartPaste() {
     G->SetSelMode(smPaste);
     St.ToolCursorId = 8;
     SetToolCursor(8);
-    FPicture->Modified = true;
+    // The paste itself marks the drawing modified: the tool left with nothing pasted changed nothing.
 }
 
 void TDrawWnd::DeleteSelection() {
@@ -262,7 +262,13 @@ void TDrawWnd::CtrlArrow(Integer DX, Integer DY) {
             Owner->PaintMode = pmSelected;
             Owner->Redraw();
             H->PaintMode = pmFoundSelected;
-            if (U && P->UndoList->Last() == U && !U->Changed(Hosts)) P->UndoList->AtFree(P->UndoList->Count() - 1);
+            // A step that changed nothing leaves no step and the drawing as modified as it was.
+            if (U && P->UndoList->Last() == U && !U->Changed(Hosts))
+                P->UndoList->AtFree(P->UndoList->Count() - 1);
+            else
+                P->Modified = true;
+        } else {
+            P->Modified = true;
         }
         P->MovingObjects.clear();
         Pt = At;
@@ -311,7 +317,10 @@ void TDrawWnd::KeyDown(Word& Key, TShiftState Shift) {
             EndPan();
         else
             CancelTool();
-        if (FPicture && !ReadOnly()) FPicture->UpdateSelectors();
+        // A drag under way keeps its handles to its release (made again here, they would free the
+        // dragged handle's copy and end its drag where Esc found it).
+        const bool Dragging = RubberBandActive && FPicture && (Moving || FPicture->DragCopy);
+        if (FPicture && !ReadOnly() && !Dragging) FPicture->UpdateSelectors();
     } else if (Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN) {
         const Integer DX = Key == VK_LEFT ? -1 : (Key == VK_RIGHT ? 1 : 0);
         const Integer DY = Key == VK_UP ? -1 : (Key == VK_DOWN ? 1 : 0);

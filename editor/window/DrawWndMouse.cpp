@@ -391,6 +391,7 @@ void TDrawWnd::LeftDown(TShiftState Shift, int X, int Y) {
     if (Shift.Contains(ssCtrl) && G.SelMode == smSelect && !G.CropSelMode) G.SelMode = smCopyDrag;
     if (!FPicture) return;
     FModifiedAtPress = FPicture->Modified;
+    FCopiedByDrag = false;
     if (HandleAllocated() && ::GetFocus() != FHandle) {
         if (TCustomForm* F = GetParentForm(this)) F->SetActiveControl(nullptr);
         SetFocus();
@@ -682,7 +683,15 @@ void TDrawWnd::DragObjects(TPoint S) {
         }
     }
     EraseCursorMarks();
-    if (P->CanMove()) P->BeginMove();
+    if (P->CanMove()) {
+        // The copy-drag's start pastes the copy that moves (the paste marks the drawing): a change
+        // whatever way the mouse then takes.
+        const bool Was = P->Modified;
+        P->Modified = false;
+        P->BeginMove();
+        FCopiedByDrag = T == smCopyDrag && P->Modified;
+        P->Modified = P->Modified || Was;
+    }
     if (Copy) {
         if (P->CanAddUndo() && !PendingPaste && Copy->Owner && !P->Selection.empty()) {
             PendingPoint = new TUndoMovePoint(P->Selection.front(), Copy->Index, Copy->HandleAngle);
@@ -786,12 +795,13 @@ void TDrawWnd::LeftUp(TShiftState Shift, int X, int Y) {
         if (PendingMove && Settle(PendingMove, PendingMove->DX, PendingMove->DY, Back))
             PendingMove->AddSelection(P);
         // A handle the object did not follow (a label's box handle within its quarter) changed nothing:
-        // no step, as for a drag that went nowhere.
+        // no step, as for a drag that went nowhere, and the drawing no more modified than at the press.
+        bool HandleChangedNothing = false;
         if (PendingPoint && P->DragCopy)
-            Settle(PendingPoint, PendingPoint->DX, PendingPoint->DY,
-                   PendingPoint->Changed(P->MoveHosts)
-                       ? TPoint{PendingPoint->DX - P->DragCopy->X, PendingPoint->DY - P->DragCopy->Y}
-                       : TPoint{0, 0});
+            HandleChangedNothing = !Settle(PendingPoint, PendingPoint->DX, PendingPoint->DY,
+                                           PendingPoint->Changed(P->MoveHosts)
+                                               ? TPoint{PendingPoint->DX - P->DragCopy->X, PendingPoint->DY - P->DragCopy->Y}
+                                               : TPoint{0, 0});
         if (PendingLabel) Settle(PendingLabel, PendingLabel->DX, PendingLabel->DY, Back);
         const bool MovedAny = Moved || G.ConstructionMoved || (Moving && S != Corner);
         ForgetPending();
@@ -810,7 +820,7 @@ void TDrawWnd::LeftUp(TShiftState Shift, int X, int Y) {
                     ErasePreview();
                     // A click alone does not modify the drawing: it ends no move that never began.
                     P->EndMove(!MovedAny);
-                    if (!MovedAny) P->Modified = FModifiedAtPress;
+                    if ((!MovedAny || HandleChangedNothing) && !FCopiedByDrag) P->Modified = FModifiedAtPress;
                 }
                 if (G.ConstructionMoved) {
                     G.ConstructionMoved = false;

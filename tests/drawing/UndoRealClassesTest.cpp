@@ -3,11 +3,13 @@
 // one by one, then long random sequences of edits whose every state comes back byte for byte.
 #include "MiscObjectsSupport.h"
 
+#include "drawing/EllipseObjects.h"
 #include "drawing/GraphClipBoard.h"
 #include "drawing/GroupObject.h"
 #include "drawing/LabelObjects.h"
 #include "drawing/RectObjects.h"
 #include "drawing/Selector.h"
+#include "drawing/config/DrawConfig.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -428,3 +430,84 @@ TEST(UndoRealClasses, RandomEditSequencesComeBackStateByState) {
 }
 
 }  // namespace
+
+// A move the drawing area's edge swallows whole changes nothing and records no step, by the keys' way (one
+// step) and the mouse's (two): the objects' end of the move neither widens a collapsed ellipse, arc or
+// triangle nor deletes a zero-length line. Before, each did, recorded in the step before,
+// an unrelated one, whose undo then gave back more than it did.
+TEST(UndoRealClasses, AMoveSwallowedWholeLeavesCollapsedShapesAsTheyAre) {
+    struct TCase {
+        const char* Name;
+        std::function<TGraphObject*()> Make;
+    };
+    const TCase Cases[] = {
+        {"ellipse collapsed across", [] { return new TEllipseObject(0, 0, 0, 40); }},
+        {"ellipse collapsed along", [] { return new TEllipseObject(0, 0, 40, 0); }},
+        {"arc collapsed", [] { return new TArcObject(0, 0, 0, 40); }},
+        {"zero-length line", [] { return new TLineObject(0, 0, 0, 0); }},
+        {"triangle on an axis",
+         [] {
+             auto* T = new TTriangleObject(0, 0);
+             T->dX = 0;
+             T->dY = 30;
+             T->dX3 = 0;
+             T->dY3 = 15;
+             T->UpdateLineData();
+             return T;
+         }},
+    };
+    const TGlobalDrawConfig* G = GlobalDrawConfig();
+    const Integer Shrink = G && G->ConnSupport ? G->DefaultAutoConnectDist : 0;
+    const Integer Edge = 32000 - DrawState().WorldOffset - 5;
+    auto Bytes = [](TVectPicture& P) {
+        TObjectStream S;
+        P.Store(S);
+        return StreamBytes(S);
+    };
+    // The window's move: the step dropped when nothing moved, else going back by what moved.
+    auto Move = [](TVectPicture& P, std::vector<TPoint> Ways) {
+        P.BeginMove();
+        auto* U = new TUndoMove(Integer(P.Selection.size()));
+        P.UndoList->Add(U);
+        for (TPoint W : Ways) {
+            P.ClampMoveDelta(W.X, W.Y);
+            for (TGraphObject* O : P.MovingObjects) O->OffsetBy(O->X, O->Y, W.X, W.Y);
+        }
+        if (P.MoveDone == TPoint{0, 0} && P.UndoList->Last() == U) {
+            P.UndoList->AtFree(P.UndoList->Count() - 1);
+        } else {
+            U->DX = -P.MoveDone.X;
+            U->DY = -P.MoveDone.Y;
+            U->AddSelection(&P);
+        }
+        P.EndMove();
+    };
+    for (const TCase& C : Cases)
+        for (bool Mouse : {false, true}) {
+            SCOPED_TRACE(testing::Message() << C.Name << (Mouse ? ", mouse" : ", keys"));
+            TVectPicture P;
+            P.EnableUndo(true, true);
+            auto* Other = new TLineObject(-100, -100, -50, -100);
+            P.BaseLayer->AddObject(Other);
+            TGraphObject* O = C.Make();
+            P.BaseLayer->AddObject(O);
+            // The box of the move (its area less the connection distance) ends exactly at the edge.
+            TUpdateRegion Area;
+            O->AddToRegion(&Area);
+            O->MoveBy(Edge + Shrink - Area.Right, 0);
+            const QByteArray First = Bytes(P);
+            P.DeselectAll();
+            P.SelectObject(Other, false);
+            Move(P, {TPoint{5, 0}});
+            ASSERT_EQ(P.UndoList->Count(), 1);
+            const QByteArray Before = Bytes(P);
+            P.DeselectAll();
+            P.SelectObject(O, false);
+            Move(P, Mouse ? std::vector<TPoint>{{4, 0}, {3, 0}} : std::vector<TPoint>{{5, 0}});
+            EXPECT_EQ(P.BaseLayer->Objects->IndexOf(O), 1);
+            EXPECT_EQ(P.UndoList->Count(), 1);
+            EXPECT_TRUE(SameBytes(Bytes(P), Before));
+            P.UndoList->Undo();
+            EXPECT_TRUE(SameBytes(Bytes(P), First)) << "the step before";
+        }
+}

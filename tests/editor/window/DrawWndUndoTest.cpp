@@ -1471,3 +1471,255 @@ TEST_F(DrawWndUndoKeysTest, AHandleSteppedOntoTheOtherEndTakesTheLineInOneStep) 
     ASSERT_EQ(Steps_(), 1);
     ASSERT_TRUE(UndoRedoUndo(Before, Bytes()));
 }
+
+// Whether the drawing counts as changed (the question on closing it) follows what an edit through the
+// window did, whether the flag was set before or not: an edit that ends with nothing changed leaves it as
+// it was, and no step (a handle dragged by the mouse out and back, past the area's edge, or a label's box
+// handle within its quarter; the same two stepped by the keys; the selection or a lone label dragged out
+// and back; a click; Esc pressed during a drag of the selection or of a handle released where it began
+// (Esc does not end a drag); the layer change onto the layer the selection lies on; the paste tool left
+// with Esc, or its paste refused by a frozen layer; a mirrored copy refused at the area's edge); an edit
+// that changes the drawing sets it, and its step gives the bytes back (a handle dragged, with Esc pressed
+// on the way or not, or stepped by the keys, a copy dragged with Ctrl, also out and back, the selection
+// moved by the keys, undo and redo).
+TEST_F(DrawWndUndoTest, TheModifiedFlagFollowsWhetherAnEditChangedTheDrawing) {
+    const Integer Edge = Pic->XLimit() - DrawState().WorldOffset - 5;
+    TLineObject* Host = nullptr;
+    TLabelObject* Label = nullptr;
+    TLineObject* AtEdge = nullptr;
+    auto Make = [&] {
+        Fresh();
+        Host = new TLineObject(0, 0, 40, 0);
+        Pic->BaseLayer->AddObject(Host);
+        auto* Mark = new TKotaObject(0, 0);
+        Pic->BaseLayer->AddObject(Mark);
+        Mark->SetAttachedTo(Host);
+        Label = new TLabelObject(5, 5, 25, 60);
+        Pic->BaseLayer->AddObject(Label);
+        Label->SetAttachedTo(Host);
+        AtEdge = new TLineObject(Edge - 40, 0, Edge, 0);
+        Pic->BaseLayer->AddObject(AtEdge);
+        Pic->SetActiveLayer(Pic->BaseLayer);
+        Application->ProcessMessages();
+    };
+    // The view on P at the same zoom, as the user scrolls to it.
+    auto Show = [this](TPoint P) {
+        const TRect V = W->GetViewRect();
+        if (P.X < V.Left + 5 || P.X > V.Right - 5 || P.Y < V.Top + 5 || P.Y > V.Bottom - 5) {
+            W->ZoomToRect(P.X - 220, P.Y - 170, P.X + 220, P.Y + 170);
+            Application->ProcessMessages();
+        }
+    };
+    // The pointer on the handle of Obj at At (the handles of Obj alone shown).
+    auto OnHandle = [&](TGraphObject* Obj, TPoint At) {
+        Show(At);
+        for (const TPoint P : {TPoint{At.X - Pixels(12), At.Y + Pixels(9)}, At}) {
+            InputMouseMove(Screen(P));
+            Application->ProcessMessages();
+        }
+        auto* S = dynamic_cast<TSelector*>(Pic->HotObject);
+        EXPECT_TRUE(S && S->Owner == Obj) << "no handle at " << At.X << ", " << At.Y;
+    };
+    auto HandleAt = [&](TGraphObject* Obj, TPoint At) {
+        Select({Obj});
+        Pic->UpdateSelectors();
+        Application->ProcessMessages();
+        OnHandle(Obj, At);
+        return At;
+    };
+    // The label's box pointed at (its hit part), then the pointer on its box handle.
+    auto BoxHandle = [&] {
+        const std::vector<std::pair<Integer, TPoint>> Hs = Handles(Label);
+        EXPECT_EQ(Hs.size(), 2u);
+        const TRect B = Label->GetLabelBox();
+        const TPoint Over{(B.Left + B.Right) / 2, (B.Top + B.Bottom) / 2};
+        Show(Over);
+        for (const TPoint P : {TPoint{Over.X + Pixels(2), Over.Y}, Over}) {
+            InputMouseMove(Screen(P));
+            Application->ProcessMessages();
+        }
+        EXPECT_EQ(dynamic_cast<ILabelMoveTarget*>(Label)->HitPart(), 2);
+        OnHandle(Label, Hs[1].second);
+        return Hs[1].second;
+    };
+    // A left drag along Path; Midway runs after the first movement.
+    auto DragAlong = [&](const std::vector<TPoint>& Path, std::function<void()> Midway = {}) {
+        Step([] { AdvanceClock(1000); });
+        Step([this, P = Path[0]] { InputMouseMove(Screen(P)); });
+        Step([this, P = Path[0]] { InputMouseButton(TTestButton::Left, true, Screen(P)); });
+        Step([this] { AdvanceClock(Config->DrawDelay + 10); });
+        for (size_t I = 1; I < Path.size(); ++I) {
+            Step([this, P = Path[I]] { InputMouseMove(Screen(P)); });
+            if (I == 1 && Midway) Step(Midway);
+        }
+        Step([this, P = Path.back()] { InputMouseButton(TTestButton::Left, false, Screen(P)); });
+        Run();
+    };
+    auto OutAndBack = [&](TPoint At, std::function<void()> Midway = {}) {
+        DragAlong({At, TPoint{At.X + Pixels(15), At.Y + Pixels(10)}, At}, std::move(Midway));
+    };
+    // The same with Ctrl held from before the press to after the release (the copy-drag).
+    auto WithCtrl = [&](const std::function<void()>& Drag) {
+        InputKey(VK_CONTROL, true);
+        Application->ProcessMessages();
+        Drag();
+        InputKey(VK_CONTROL, false);
+        Application->ProcessMessages();
+    };
+    auto Esc = [] {
+        InputKeyPress(VK_ESCAPE);
+        Application->ProcessMessages();
+    };
+    auto PickOf = [&](TGraphObject* Obj) {
+        Select({Obj});
+        const TPoint P = PickPoint(Obj);
+        EXPECT_NE(P.X, EmptyInt);
+        return P;
+    };
+    struct TCase {
+        const char* Name;
+        bool Changes;
+        std::function<void()> Do;
+        std::function<void()> Prepare = {};
+    };
+    const std::vector<TCase> Cases = {
+        {"a handle dragged by the mouse out and back", false, [&] { OutAndBack(HandleAt(Host, {40, 0})); }},
+        {"a handle dragged by the mouse past the area's edge", false,
+         [&] {
+             const TPoint At = HandleAt(AtEdge, {Edge, 0});
+             DragAlong({At, TPoint{At.X + Pixels(15), At.Y}});
+         }},
+        {"a label's box handle dragged by the mouse within its quarter", false,
+         [&] {
+             const TPoint At = BoxHandle();
+             DragAlong({At, TPoint{At.X + Pixels(15), At.Y + Pixels(10)}});
+         }},
+        {"a handle stepped by the keys past the area's edge", false,
+         [&] {
+             HandleAt(AtEdge, {Edge, 0});
+             CtrlArrow(VK_RIGHT);
+         }},
+        {"a label's box handle stepped by the keys within its quarter", false,
+         [&] {
+             BoxHandle();
+             CtrlArrow(VK_DOWN);
+         }},
+        {"the selection dragged by the mouse out and back", false, [&] { OutAndBack(PickOf(Host)); }},
+        {"a lone label dragged by the mouse out and back", false, [&] { OutAndBack(PickOf(Label)); }},
+        {"a click on the selection", false, [&] { Click(PickOf(Host)); }},
+        {"Esc during a drag of the selection released where it began", false, [&] { OutAndBack(PickOf(Host), Esc); }},
+        {"Esc during a handle's drag released where it began", false, [&] { OutAndBack(HandleAt(Host, {40, 0}), Esc); }},
+        {"the layer change onto the layer the selection lies on", false,
+         [&] {
+             Select({Host});
+             W->ChangeLayer();
+             Application->ProcessMessages();
+         }},
+        {"the paste tool left with Esc", false,
+         [&] {
+             Select({Host});
+             Command(WM_COPY);
+             Command(WM_PASTE);
+             ASSERT_EQ(Config->SelMode, smPaste);
+             Esc();
+             EXPECT_EQ(Config->SelMode, smSelect);
+         }},
+        {"a paste the frozen layer refuses", false,
+         [&] {
+             Command(WM_PASTE);
+             ASSERT_EQ(Config->SelMode, smPaste);
+             const size_t Shown = Boxes.size();
+             Click(TPoint{150, 115});
+             EXPECT_EQ(Boxes.size(), Shown + 1);
+         },
+         [&] {
+             Select({Host});
+             Command(WM_COPY);
+             Pic->BaseLayer->SetFrozen(true);
+         }},
+        {"a mirrored copy refused at the area's edge", false,
+         [&] {
+             Select({AtEdge});
+             const size_t Shown = Boxes.size();
+             Command(0xFE2);
+             EXPECT_EQ(Boxes.size(), Shown + 1);
+         }},
+        {"a handle dragged by the mouse", true,
+         [&] {
+             const TPoint At = HandleAt(Host, {40, 0});
+             DragAlong({At, TPoint{At.X + Pixels(15), At.Y + Pixels(10)}});
+         }},
+        {"Esc during a handle's drag", true,
+         [&] {
+             const TPoint At = HandleAt(Host, {40, 0});
+             DragAlong({At, TPoint{At.X + Pixels(8), At.Y}, TPoint{At.X + Pixels(15), At.Y + Pixels(10)}}, Esc);
+         }},
+        {"a copy dragged with Ctrl", true,
+         [&] {
+             const TPoint At = PickOf(Host);
+             WithCtrl([&] { DragAlong({At, TPoint{At.X + Pixels(15), At.Y + Pixels(10)}}); });
+         }},
+        {"a copy dragged with Ctrl out and back (it stays on its original)", true,
+         [&] {
+             const TPoint At = PickOf(Host);
+             WithCtrl([&] { OutAndBack(At); });
+         }},
+        {"a handle stepped by the keys", true,
+         [&] {
+             HandleAt(Host, {40, 0});
+             CtrlArrow(VK_DOWN);
+         }},
+        {"the selection moved by the keys", true,
+         [&] {
+             Select({Host});
+             InputMouseMove(Screen(TPoint{-200, -150}));
+             CtrlArrow(VK_RIGHT);
+         }},
+        {"undo of a move", true, [&] { Command(WM_UNDO); },
+         [&] {
+             Select({Host});
+             InputMouseMove(Screen(TPoint{-200, -150}));
+             CtrlArrow(VK_RIGHT);
+         }},
+        {"redo of a move", true, [&] { Command(0xFCD); },
+         [&] {
+             Select({Host});
+             InputMouseMove(Screen(TPoint{-200, -150}));
+             CtrlArrow(VK_RIGHT);
+             Command(WM_UNDO);
+         }},
+        {"undo of a deletion", true, [&] { Command(WM_UNDO); },
+         [&] {
+             Select({Host});
+             Command(WM_CLEAR);
+         }},
+    };
+    for (const TCase& C : Cases)
+        for (const bool Was : {false, true}) {
+            SCOPED_TRACE(testing::Message() << C.Name << (Was ? ", marked before" : ", not marked before"));
+            Make();
+            if (C.Prepare) C.Prepare();
+            const QByteArray Before = Bytes();
+            const Integer Steps = Steps_();
+            Pic->Modified = Was;
+            C.Do();
+            Config->SelMode = smSelect;
+            const bool Now = Pic->Modified;
+            const QByteArray After = Bytes();
+            if (C.Changes) {
+                EXPECT_NE(After, Before) << "nothing changed";
+                EXPECT_TRUE(Now) << "a change not marked";
+                // The edit's own step gives the bytes back.
+                if (Steps_() == Steps + 1) {
+                    Command(WM_UNDO);
+                    EXPECT_TRUE(SameBytes(Bytes(), Before)) << "undo";
+                }
+            } else {
+                EXPECT_TRUE(SameBytes(After, Before));
+                EXPECT_EQ(Steps_(), Steps) << "a step for an edit that changed nothing";
+                EXPECT_EQ(Now, Was) << "the flag changed by an edit that changed nothing";
+            }
+            InputMouseMove(Screen(TPoint{-200, -150}));
+            Pic->DeselectAll();
+        }
+}

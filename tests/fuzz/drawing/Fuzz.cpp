@@ -2,14 +2,19 @@
 // record, 3 legacy object base record, 4 attribute override, 5 view, 6 drawing, 7 legacy drawing,
 // 8 drawing written in the results and compact layouts, 9 metafile holder, 10 bitmap holder, 11 a framed
 // rectangle, label, text, ellipse or arc record in the layout the second byte chooses, 12 and 13 a whole
-// drawing in the current or legacy layout edited as the editor does), the rest is the stream. What was
+// drawing in the current or legacy layout edited as the editor does, 14 and 15 the same edited partly,
+// with the byte after the selector making the choices), the rest is the stream. What was
 // read in the current layout is written again, read back and written once more: the bytes must agree.
 // The holders' pictures are also painted, in a colour mode. An edited drawing is painted, hit-tested,
 // exported to a metafile, moved (hosts with their marks and labels, selected before or after them, and
 // those alone, by the keyboard and by the mouse), its objects' handles dragged, mirrored, scaled (both ways by ten as the block editor does, refused past the records'
 // range) and offset, and its objects deleted, grouped, copied and pasted with undo on: undoing each gives the
 // drawing's bytes back, redoing gives the edited ones (a paste undone with no redo list too); last a
-// user layer is deleted as the layer table does, with steps naming its objects (they go with it). A box (code 9700) and a
+// user layer is deleted as the layer table does, with steps naming its objects (they go with it). Edited
+// partly: some of the objects, hosts without their marks and labels and those without their hosts
+// deleted, grouped, pasted, cut, and cut then pasted; every mirrored copy on a grid; objects moved to
+// another layer, and layers frozen or hidden, between an edit and its undo; chains of steps undone all
+// the way back, redone all the way, and undone part way before a new edit. A box (code 9700) and a
 // group (9702, its record adds the member numbers) are registered so that drawings carry objects and
 // groups to resolve, and the block objects, whose blocks no catalogue gives here.
 #include "FuzzSupport.h"
@@ -36,6 +41,8 @@
 #include "platform/core/MemoryStream.h"
 #include "platform/system/MessageBox.h"
 #include "platform/graphics/Metafiles.h"
+
+#include <algorithm>
 
 namespace {
 class TFuzzBox : public TGraphObject {
@@ -603,13 +610,368 @@ void EditedPicture(const QByteArray& Data, bool Legacy) {
     Rewritten(Stored(*P));
     DeleteALayer(*P);
 }
+
+// The choices an input makes beyond its drawing (which objects a selection takes, which layer, which
+// grid, which edits in a chain): a small generator seeded by one byte of it, started again per choice.
+class TChoices {
+public:
+    TChoices(uint8_t Seed, uint32_t Salt) : FState((uint32_t(Seed) + 1) * 0x9E3779B9u ^ (Salt * 0x85EBCA6Bu)) {
+        if (!FState) FState = 1;
+        Next();
+    }
+    uint32_t Next() {
+        FState ^= FState << 13;
+        FState ^= FState >> 17;
+        FState ^= FState << 5;
+        return FState;
+    }
+    bool Bit() { return Next() & 0x100; }
+    size_t Below(size_t N) { return N ? Next() % N : 0; }
+
+private:
+    uint32_t FState;
+};
+
+// The objects a selection can take: every one that is not a group's member, user layers first, then "G".
+std::vector<TGraphObject*> TopLevel(TVectPicture& P) {
+    std::vector<TGraphObject*> R;
+    std::vector<TLayer*> All = P.Layers;
+    All.push_back(P.GroupLayer);
+    for (TLayer* L : All)
+        for (Integer I = 0; L && I < L->Objects->Count(); ++I)
+            if (!L->Objects->Obj(I)->OwnerGroup) R.push_back(L->Objects->Obj(I));
+    return R;
+}
+
+// The partial selections: some of the objects (the choices' pick, never all of them when there are two or
+// more), the hosts of marks and labels without them, those without their hosts, and hosts with only some
+// of what hangs on them.
+std::vector<std::vector<TGraphObject*>> PartialSelections(TVectPicture& P, uint8_t Seed, uint32_t Salt) {
+    const std::vector<TGraphObject*> All = TopLevel(P);
+    TChoices C(Seed, Salt);
+    std::vector<TGraphObject*> Some, Hosts, Hosted, HostsAndSome;
+    for (TGraphObject* O : All)
+        if (C.Bit()) Some.push_back(O);
+    if (Some.size() == All.size() && !Some.empty()) Some.erase(Some.begin() + ptrdiff_t(C.Below(Some.size())));
+    if (Some.empty() && All.size() > 1) Some.push_back(All[C.Below(All.size())]);
+    for (TGraphObject* O : All) {
+        if (O->Host) Hosted.push_back(O);
+        if (O->ObjClass != okGroup && O->Dependents->Count() > 0) Hosts.push_back(O);
+    }
+    HostsAndSome = Hosts;
+    for (TGraphObject* O : Hosted)
+        if (C.Bit()) HostsAndSome.push_back(O);
+    return {Some, Hosts, Hosted, HostsAndSome};
+}
+
+// Pastes the clipboard beside its box, as the paste tool's press does.
+void PasteBeside(TVectPicture& P) {
+    TGraphClipBoard* Clip = GraphClipBoard();
+    if (!Clip) return;
+    const TUpdateRegion& At = Clip->Bounds;
+    P.PasteAt(WorldSum(At.Left, 25), WorldSum(At.Bottom, 25));
+}
+
+// Partial selections deleted, grouped, copied and pasted, cut, and cut then pasted: each step undone to
+// the drawing's bytes and redone to the edited ones; the cut and the paste after it undone one after the
+// other to the bytes before each, redone to the bytes after each.
+void EditPartly(TVectPicture& P, uint8_t Seed) {
+    using TEdit = void (*)(TVectPicture&);
+    const TEdit Edits[] = {
+        [](TVectPicture& Q) { Q.DeleteSelection(); },
+        [](TVectPicture& Q) { Q.GroupSelection(); },
+        [](TVectPicture& Q) {
+            if (Q.CopySelection()) PasteBeside(Q);
+        },
+        [](TVectPicture& Q) { Q.CutSelection(); },
+    };
+    uint32_t Salt = 0;
+    for (TEdit E : Edits)
+        for (const std::vector<TGraphObject*>& Sel : PartialSelections(P, Seed, ++Salt)) {
+            if (Sel.empty()) continue;
+            const QByteArray Start = Stored(P);
+            SelectThese(P, Sel);
+            E(P);
+            CheckStep(P, Start);
+        }
+    // Cut, then pasted: two steps.
+    for (const std::vector<TGraphObject*>& Sel : PartialSelections(P, Seed, ++Salt)) {
+        if (Sel.empty() || !P.CanAddUndo()) continue;
+        P.ClearUndo();
+        P.ClearRedo();
+        const QByteArray Start = Stored(P);
+        SelectThese(P, Sel);
+        if (!P.CutSelection()) continue;
+        const QByteArray Cut = Stored(P);
+        const bool CutStep = P.CanUndo();
+        if (!CutStep) FUZZ_CHECK(Cut == Start);
+        const Integer Steps = P.UndoList->Count();
+        PasteBeside(P);
+        if (P.UndoList->Count() == Steps) {
+            FUZZ_CHECK(Stored(P) == Cut);
+        } else {
+            const QByteArray Pasted = Stored(P);
+            P.UndoList->Undo();
+            FUZZ_CHECK(Stored(P) == Cut);
+            if (CutStep) {
+                P.UndoList->Undo();
+                FUZZ_CHECK(Stored(P) == Start);
+                P.RedoList->Redo();
+                FUZZ_CHECK(Stored(P) == Cut);
+            }
+            P.RedoList->Redo();
+            FUZZ_CHECK(Stored(P) == Pasted);
+            CheckHits(P);
+        }
+        while (P.CanUndo()) P.UndoList->Undo();
+        FUZZ_CHECK(Stored(P) == Start);
+        CheckHits(P);
+    }
+    P.ClearUndo();
+    P.ClearRedo();
+}
+
+// Every mirrored copy the editor offers (left, right, top, bottom) of everything and of some of it, on the
+// grid the choices give (none, one unit, the snap steps 5 and 10): each undone and redone to the bytes.
+void MirrorEveryWay(TVectPicture& P, uint8_t Seed) {
+    using TMirror = void (TVectPicture::*)(Integer);
+    const TMirror Mirrors[] = {&TVectPicture::MirrorLeft, &TVectPicture::MirrorRight, &TVectPicture::MirrorTop,
+                               &TVectPicture::MirrorBottom};
+    const Integer Grids[] = {0, 1, 5, 10};
+    TChoices C(Seed, 101);
+    for (TMirror M : Mirrors)
+        for (bool Whole : {true, false}) {
+            std::vector<TGraphObject*> Sel = Whole ? TopLevel(P) : PartialSelections(P, Seed, 102 + C.Below(50))[0];
+            if (Sel.empty()) continue;
+            const QByteArray Start = Stored(P);
+            SelectThese(P, Sel);
+            (P.*M)(Grids[C.Below(4)]);
+            CheckStep(P, Start);
+        }
+}
+
+// The user layers a layer edit may take: every one but those the records made fixed ("0" may take objects).
+std::vector<TLayer*> UserLayers(TVectPicture& P) {
+    std::vector<TLayer*> R;
+    for (TLayer* L : P.Layers)
+        if (L->CanRemove() || L->Id == 0) R.push_back(L);
+    return R;
+}
+
+// Objects moved to another layer as the editor's layer command does (no step of its own), between a step
+// and its undo: the step undone, redone and undone again agrees with itself, the drawing reads back as it
+// is written, and a step after the layer change undoes to the bytes it left. Then layers frozen or hidden
+// between an edit and its undo: the undo gives the bytes of the drawing before the edit with that layer so
+// (a hidden layer also for the redo), and the layer thawed or shown again the bytes before the edit. The
+// layer is one an edited object lies on, or any user layer.
+void LayersBetweenEditAndUndo(TVectPicture& P, uint8_t Seed) {
+    const std::vector<TLayer*> Targets = UserLayers(P);
+    if (Targets.empty() || !P.CanAddUndo()) return;
+    TChoices C(Seed, 201);
+    TLayer* const WasActive = P.ActiveLayer;
+    for (int Round = 0; Round < 2; ++Round) {
+        std::vector<TGraphObject*> Sel = PartialSelections(P, Seed, 202 + Round)[C.Below(4)];
+        if (Sel.empty()) Sel = TopLevel(P);
+        if (Sel.empty()) break;
+        P.ClearUndo();
+        P.ClearRedo();
+        SelectThese(P, Sel);
+        if (C.Bit()) KeyboardMove(P, 5, 5);
+        else MouseMove(P, -7, 3);
+        TLayer* Target = Targets[C.Below(Targets.size())];
+        P.SetActiveLayer(Target);
+        SelectThese(P, Sel);
+        P.MoveSelectionToCurLayer();
+        const QByteArray Moved = Stored(P);
+        CheckHits(P);
+        Rewritten(Moved);
+        if (P.CanUndo()) {
+            P.UndoList->Undo();
+            const QByteArray Undone = Stored(P);
+            CheckHits(P);
+            P.RedoList->Redo();
+            FUZZ_CHECK(Stored(P) == Moved);
+            P.UndoList->Undo();
+            FUZZ_CHECK(Stored(P) == Undone);
+            Rewritten(Undone);
+        }
+        const QByteArray Start = Stored(P);
+        SelectAll(P);
+        KeyboardMove(P, -3, 6);
+        CheckStep(P, Start);
+    }
+    P.SetActiveLayer(WasActive);
+    // Frozen or hidden between an edit and its undo.
+    using TEdit = void (*)(TVectPicture&);
+    const TEdit Edits[] = {
+        [](TVectPicture& Q) { KeyboardMove(Q, 4, -6); },
+        [](TVectPicture& Q) { Q.DeleteSelection(); },
+        [](TVectPicture& Q) { Q.GroupSelection(); },
+        [](TVectPicture& Q) {
+            if (Q.CopySelection()) PasteBeside(Q);
+        },
+        [](TVectPicture& Q) { Q.MirrorBottom(5); },
+    };
+    for (bool Hide : {false, true})
+        for (TEdit E : Edits) {
+            std::vector<TGraphObject*> Sel = PartialSelections(P, Seed, 210 + C.Below(50))[C.Below(4)];
+            if (Sel.empty()) Sel = TopLevel(P);
+            // The layer of an edited object, or any.
+            TLayer* L = Targets[C.Below(Targets.size())];
+            if (!Sel.empty() && C.Bit()) {
+                TLayer* Own = Sel[C.Below(Sel.size())]->Layer;
+                if (std::find(Targets.begin(), Targets.end(), Own) != Targets.end()) L = Own;
+            }
+            auto Flip = [&] {
+                if (Hide) L->SetVisible(!L->Visible());
+                else L->SetFrozen(!L->Frozen());
+            };
+            P.ClearUndo();
+            P.ClearRedo();
+            const QByteArray Start = Stored(P);
+            Flip();
+            const QByteArray StartFlipped = Stored(P);
+            Flip();
+            SelectThese(P, Sel);
+            E(P);
+            if (!P.CanUndo()) {
+                FUZZ_CHECK(Stored(P) == Start);
+                continue;
+            }
+            const QByteArray After = Stored(P);
+            Flip();
+            const QByteArray AfterFlipped = Stored(P);
+            P.UndoList->Undo();
+            FUZZ_CHECK(Stored(P) == StartFlipped);
+            CheckHits(P);
+            if (Hide && P.CanRedo()) {
+                P.RedoList->Redo();
+                FUZZ_CHECK(Stored(P) == AfterFlipped);
+                P.UndoList->Undo();
+                FUZZ_CHECK(Stored(P) == StartFlipped);
+            }
+            Flip();
+            FUZZ_CHECK(Stored(P) == Start);
+            if (P.CanRedo()) {
+                P.RedoList->Redo();
+                FUZZ_CHECK(Stored(P) == After);
+                P.UndoList->Undo();
+                FUZZ_CHECK(Stored(P) == Start);
+            }
+            CheckHits(P);
+        }
+    P.ClearUndo();
+    P.ClearRedo();
+}
+
+// Chains of steps: edits the choices pick, one after another, then every step undone back to the first
+// bytes (each undo giving the bytes before its edit), every one redone to the last, then undone part way
+// and a new edit made, which drops the redo list; undone from there to the first bytes again.
+void UndoChains(TVectPicture& P, uint8_t Seed) {
+    if (!P.CanAddUndo()) return;
+    using TEdit = void (*)(TVectPicture&);
+    const TEdit Edits[] = {
+        [](TVectPicture& Q) { KeyboardMove(Q, 6, 2); },
+        [](TVectPicture& Q) { MouseMove(Q, -5, 9); },
+        [](TVectPicture& Q) { Q.DeleteSelection(); },
+        [](TVectPicture& Q) { Q.GroupSelection(); },
+        [](TVectPicture& Q) { Q.UnGroupSelection(); },
+        [](TVectPicture& Q) { Q.MirrorLeft(0); },
+        [](TVectPicture& Q) { Q.MirrorTop(10); },
+        [](TVectPicture& Q) {
+            if (Q.CopySelection()) PasteBeside(Q);
+        },
+        [](TVectPicture& Q) { Q.CutSelection(); },
+    };
+    TChoices C(Seed, 301);
+    P.ClearUndo();
+    P.ClearRedo();
+    std::vector<QByteArray> States{Stored(P)};
+    std::vector<Integer> Added;
+    // Everything, or one of the partial selections that holds something; a deletion or a cut takes a
+    // part only, so that the chain goes on with objects.
+    auto Edit = [&](size_t K) {
+        std::vector<std::vector<TGraphObject*>> Sels;
+        for (std::vector<TGraphObject*>& S : PartialSelections(P, Seed, 302 + C.Below(50)))
+            if (!S.empty()) Sels.push_back(std::move(S));
+        if (K != 2 && K != 8) Sels.push_back(TopLevel(P));
+        const std::vector<TGraphObject*> Sel = Sels.empty() ? std::vector<TGraphObject*>() : Sels[C.Below(Sels.size())];
+        const Integer Before = P.UndoList->Count();
+        const QByteArray Was = Stored(P);
+        SelectThese(P, Sel);
+        Edits[K](P);
+        CheckHits(P);
+        const Integer N = P.UndoList->Count() - Before;
+        FUZZ_CHECK(N >= 0);
+        if (N == 0) {
+            FUZZ_CHECK(Stored(P) == Was);
+            return false;
+        }
+        Added.push_back(N);
+        States.push_back(Stored(P));
+        return true;
+    };
+    const size_t Length = 3 + C.Below(4);
+    for (size_t I = 0; I < Length; ++I) Edit(C.Below(std::size(Edits)));
+    auto UndoOne = [&](size_t I) {
+        for (Integer K = 0; K < Added[I - 1]; ++K) P.UndoList->Undo();
+        FUZZ_CHECK(Stored(P) == States[I - 1]);
+    };
+    auto RedoOne = [&](size_t I) {
+        for (Integer K = 0; K < Added[I - 1]; ++K) P.RedoList->Redo();
+        FUZZ_CHECK(Stored(P) == States[I]);
+    };
+    for (size_t I = Added.size(); I > 0; --I) UndoOne(I);
+    FUZZ_CHECK(!P.CanUndo());
+    for (size_t I = 1; I <= Added.size(); ++I) RedoOne(I);
+    FUZZ_CHECK(!P.CanRedo());
+    CheckHits(P);
+    // Part way back, then a new edit.
+    const size_t Keep = C.Below(Added.size() + 1);
+    for (size_t I = Added.size(); I > Keep; --I) UndoOne(I);
+    Added.resize(Keep);
+    States.resize(Keep + 1);
+    if (Edit(C.Below(std::size(Edits)))) FUZZ_CHECK(!P.CanRedo());
+    for (size_t I = Added.size(); I > 0; --I) UndoOne(I);
+    FUZZ_CHECK(Stored(P) == States[0]);
+    CheckHits(P);
+    P.ClearUndo();
+    P.ClearRedo();
+}
+
+// A whole drawing edited partly: its first byte makes the choices, the rest is the drawing in the current
+// or the legacy layout.
+void EditedPicturePartly(const QByteArray& Data, bool Legacy) {
+    if (Data.isEmpty()) return;
+    const uint8_t Seed = uint8_t(Data[0]);
+    TObjectStream In;
+    Fill(In, Data.mid(1));
+    std::unique_ptr<TVectPicture> P;
+    try {
+        P.reset(Legacy ? TVectPicture::Load16(In) : TVectPicture::Load(In));
+    } catch (const Exception&) {
+        return;
+    }
+    P->ResolveAfterLoad();
+    MakeGroupFromSelection = MakeGroupObjectFromSelection;
+    struct TClip {
+        ~TClip() { SetGraphClipBoard(nullptr); }
+    } Clip;
+    P->EnableUndo(true, true);
+    CheckHits(*P);
+    EditPartly(*P, Seed);
+    MirrorEveryWay(*P, Seed);
+    LayersBetweenEditAndUndo(*P, Seed);
+    UndoChains(*P, Seed);
+    Rewritten(Stored(*P));
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (Size < 1) return 0;
     const QByteArray Rest = FuzzBytes(Data + 1, Size - 1);
     try {
-        switch (Data[0] % 14) {
+        switch (Data[0] % 16) {
         case 0:
             RoundTrip<TLayer>(Rest, [](TLayer& L, TObjectStream& S) { L.Load(S); },
                               [](TLayer& L, TObjectStream& S) { L.Store(S); });
@@ -646,6 +1008,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         case 10: Holder<TNewBitmap>(Rest); break;
         case 12: EditedPicture(Rest, false); break;
         case 13: EditedPicture(Rest, true); break;
+        case 14: EditedPicturePartly(Rest, false); break;
+        case 15: EditedPicturePartly(Rest, true); break;
         default:
             RoundTrip<TView>(Rest, [](TView& V, TObjectStream& S) { V.Load(S); },
                              [](TView& V, TObjectStream& S) { V.Store(S); });

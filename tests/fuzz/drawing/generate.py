@@ -16,6 +16,10 @@ large-deep-groups            groups nested 300 deep, each holding the next and o
 large-group-rings            groups naming each other as members in rings of every length up to 40
 large-coordinates-at-limits  every class at the ends of the 32-bit range, edited
 large-hosts-in-rings         labels and marks hosting themselves and each other, edited
+large-partly-*               the rings of groups and the wide group edited partly (selector 14, its
+                             choice byte first): parts of them deleted, grouped, pasted, cut, mirrored,
+                             moved to another layer, and chains of steps undone and redone (the nest edited
+                             partly took a minute in the sanitizer build, for no more than the rings reach)
 """
 import pathlib
 import struct
@@ -31,7 +35,7 @@ import records_shapes as rs  # noqa: E402
 
 CURRENT = rm.CURRENT
 I32_MIN, I32_MAX = -(2 ** 31), 2 ** 31 - 1
-ROUND_TRIP, EDITED = 6, 12
+ROUND_TRIP, EDITED, EDITED_PARTLY = 6, 12, 14
 
 
 def drawing(user_objects, groups=(), name="Rysunek"):
@@ -146,12 +150,19 @@ def hosts_in_rings():
     return bytes([EDITED]) + drawing(objects)
 
 
+def partly(make, choice):
+    """The input make writes, edited partly: selector 14 and the byte making the choices before its drawing."""
+    return lambda: bytes([EDITED_PARTLY, choice]) + make()[1:]
+
+
 def main():
     out = pathlib.Path(sys.argv[1])
     out.mkdir(parents=True, exist_ok=True)
     made = [("large-coordinates-at-limits", coordinates_at_limits), ("large-hosts-in-rings", hosts_in_rings),
             ("large-million-objects", million_objects), ("large-wide-group", wide_group),
-            ("large-deep-groups", deep_groups), ("large-group-rings", group_rings)]
+            ("large-deep-groups", deep_groups), ("large-group-rings", group_rings),
+            ("large-partly-group-rings", partly(group_rings, 0xB2)),
+            ("large-partly-wide-group", partly(wide_group, 0x6D))]
     for name, make in made:
         (out / name).write_bytes(make())
 
