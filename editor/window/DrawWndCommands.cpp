@@ -58,7 +58,7 @@ void TDrawWnd::StartPaste() {
     G->SetSelMode(smPaste);
     St.ToolCursorId = 8;
     SetToolCursor(8);
-    // The paste itself marks the drawing modified: the tool left with nothing pasted changed nothing.
+    FPicture->Modified = true;
 }
 
 void TDrawWnd::DeleteSelection() {

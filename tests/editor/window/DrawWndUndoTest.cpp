@@ -1477,8 +1477,9 @@ TEST_F(DrawWndUndoKeysTest, AHandleSteppedOntoTheOtherEndTakesTheLineInOneStep) 
 // it was, and no step (a handle dragged by the mouse out and back, past the area's edge, or a label's box
 // handle within its quarter; the same two stepped by the keys; the selection or a lone label dragged out
 // and back; a click; Esc pressed during a drag of the selection or of a handle released where it began
-// (Esc does not end a drag); the layer change onto the layer the selection lies on; the paste tool left
-// with Esc, or its paste refused by a frozen layer; a mirrored copy refused at the area's edge); an edit
+// (Esc does not end a drag); the layer change onto the layer the selection lies on; a mirrored copy
+// refused at the area's edge; the paste tool left with Esc, or its paste refused by a frozen layer, leave
+// no step either, but taking the paste tool marks the drawing, as the window's paste command does); an edit
 // that changes the drawing sets it, and its step gives the bytes back (a handle dragged, with Esc pressed
 // on the way or not, or stepped by the keys, a copy dragged with Ctrl, also out and back, the selection
 // moved by the keys, undo and redo).
@@ -1581,6 +1582,7 @@ TEST_F(DrawWndUndoTest, TheModifiedFlagFollowsWhetherAnEditChangedTheDrawing) {
         bool Changes;
         std::function<void()> Do;
         std::function<void()> Prepare = {};
+        bool Marks = false;  // changes nothing, yet marks the drawing (the paste tool taken)
     };
     const std::vector<TCase> Cases = {
         {"a handle dragged by the mouse out and back", false, [&] { OutAndBack(HandleAt(Host, {40, 0})); }},
@@ -1623,7 +1625,8 @@ TEST_F(DrawWndUndoTest, TheModifiedFlagFollowsWhetherAnEditChangedTheDrawing) {
              ASSERT_EQ(Config->SelMode, smPaste);
              Esc();
              EXPECT_EQ(Config->SelMode, smSelect);
-         }},
+         },
+         {}, true},
         {"a paste the frozen layer refuses", false,
          [&] {
              Command(WM_PASTE);
@@ -1636,7 +1639,8 @@ TEST_F(DrawWndUndoTest, TheModifiedFlagFollowsWhetherAnEditChangedTheDrawing) {
              Select({Host});
              Command(WM_COPY);
              Pic->BaseLayer->SetFrozen(true);
-         }},
+         },
+         true},
         {"a mirrored copy refused at the area's edge", false,
          [&] {
              Select({AtEdge});
@@ -1717,7 +1721,7 @@ TEST_F(DrawWndUndoTest, TheModifiedFlagFollowsWhetherAnEditChangedTheDrawing) {
             } else {
                 EXPECT_TRUE(SameBytes(After, Before));
                 EXPECT_EQ(Steps_(), Steps) << "a step for an edit that changed nothing";
-                EXPECT_EQ(Now, Was) << "the flag changed by an edit that changed nothing";
+                EXPECT_EQ(Now, Was || C.Marks) << "the flag changed by an edit that changed nothing";
             }
             InputMouseMove(Screen(TPoint{-200, -150}));
             Pic->DeselectAll();
