@@ -515,19 +515,27 @@ void DragHandles(TVectPicture& P) {
     P.DeselectAll();
 }
 
-// A whole drawing edited as the editor does, with undo on; the first byte of Data chooses the legacy
-// layout and where the operations aim.
-void EditedPicture(const QByteArray& Data, bool Legacy) {
+// The drawing of Data in the current or the legacy layout, resolved, groups made as the editor makes
+// them; null when it does not read.
+std::unique_ptr<TVectPicture> ReadPicture(const QByteArray& Data, bool Legacy) {
     TObjectStream In;
     Fill(In, Data);
     std::unique_ptr<TVectPicture> P;
     try {
         P.reset(Legacy ? TVectPicture::Load16(In) : TVectPicture::Load(In));
     } catch (const Exception&) {
-        return;
+        return nullptr;
     }
     P->ResolveAfterLoad();
     MakeGroupFromSelection = MakeGroupObjectFromSelection;
+    return P;
+}
+
+// A whole drawing edited as the editor does, with undo on; the first byte of Data chooses the legacy
+// layout and where the operations aim.
+void EditedPicture(const QByteArray& Data, bool Legacy) {
+    std::unique_ptr<TVectPicture> P = ReadPicture(Data, Legacy);
+    if (!P) return;
     struct TClip {
         ~TClip() { SetGraphClipBoard(nullptr); }
     } Clip;
@@ -944,16 +952,8 @@ void UndoChains(TVectPicture& P, uint8_t Seed) {
 void EditedPicturePartly(const QByteArray& Data, bool Legacy) {
     if (Data.isEmpty()) return;
     const uint8_t Seed = uint8_t(Data[0]);
-    TObjectStream In;
-    Fill(In, Data.mid(1));
-    std::unique_ptr<TVectPicture> P;
-    try {
-        P.reset(Legacy ? TVectPicture::Load16(In) : TVectPicture::Load(In));
-    } catch (const Exception&) {
-        return;
-    }
-    P->ResolveAfterLoad();
-    MakeGroupFromSelection = MakeGroupObjectFromSelection;
+    std::unique_ptr<TVectPicture> P = ReadPicture(Data.mid(1), Legacy);
+    if (!P) return;
     struct TClip {
         ~TClip() { SetGraphClipBoard(nullptr); }
     } Clip;
