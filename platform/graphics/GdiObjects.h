@@ -1,5 +1,4 @@
 #pragma once
-#include <cmath>
 // The objects behind the drawing layer's handles. Callers treat handles as opaque; the definitions are
 // public so that handle types convert with static_cast.
 #include "platform/graphics/Gdi.h"
@@ -8,6 +7,7 @@
 #include <QRegion>
 
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>

@@ -541,7 +541,6 @@ void PrefetchBox(TDeviceContext* D, const QRect& Box, const QRect& Clip, bool In
     }
 }
 
-
 // The raster driver's box shapes (GDI's pixel rules: a null pen fills one pixel less to the right and
 // below, an inside-frame pen keeps inside the box).
 // The outline is sampled, walked or stroked in the box's own pixels (its top-left one at 0, 0) and moved
@@ -570,8 +569,9 @@ void RasterBoxFigure(TDeviceContext* D, const TFigureCall& Call) {
     // dashes are then the whole shape's wherever it is cut (a scrolled window paints a shape in strips),
     // and a thin curved one is kept. Larger ones are sampled only near the visible part.
     const QRect Box(QPoint(DL, DT), QPoint(DR - 1, DB - 1));
-    const bool Near = ChainLimit(D).contains(Box.adjusted(-4, -4, 4, 4)) || (Local && 2 * (int64_t(DR) - DL + int64_t(DB) - DT) <= 4096);
-    const QRect Limit = Near ? ChainLimit(D).united(Box.adjusted(-4, -4, 4, 4)) : ChainLimit(D), LocalLimit = Moved(Limit, -O);
+    const QRect Visible = Clip.adjusted(-16, -16, 16, 16);  // ChainLimit
+    const bool Near = Visible.contains(Box.adjusted(-4, -4, 4, 4)) || (Local && 2 * (int64_t(DR) - DL + int64_t(DB) - DT) <= 4096);
+    const QRect LocalLimit = Moved(Near ? Visible.united(Box.adjusted(-4, -4, 4, 4)) : Visible, -O);
     QRectF Sampled = QRectF(Clip).adjusted(-Reach, -Reach, Reach, Reach);
     if (Near) Sampled |= QRectF(QPointF(DL, DT), QPointF(DR, DB)).adjusted(-2, -2, 2, 2);
     const TSampleWindow Window(Sampled.translated(-O));

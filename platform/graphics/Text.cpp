@@ -128,13 +128,14 @@ public:
     // The kept pixels of a run, made (from Masks) and kept when they are not there yet; null when the run
     // is too large to keep or no room is given.
     std::shared_ptr<const TRunInk> Find(const TRealizedFont& F, const std::vector<char32_t>& C, const std::vector<int>& Adv) {
-        if (!FKept.Keeping()) return nullptr;
         const uint64_t H = Hash(F, C, Adv);
         std::shared_ptr<const TRunInk> Ink;
         if (FKept.Find(
                 H, [&](const TEntry& E) { return E.Font.get() == F.Cache.get() && E.Chars == C && E.Adv == Adv; },
                 [&](const TEntry& E) { Ink = E.Ink; }))
             return Ink;
+        // Nothing is kept without room (none is found then either): the run is drawn from its glyphs.
+        if (!FKept.Keeping()) return nullptr;
         Ink = Make(F, C, Adv);
         if (!Ink) return nullptr;
         TEntry E{F.Cache, C, Adv, Ink, 0, 0};
