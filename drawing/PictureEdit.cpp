@@ -760,7 +760,6 @@ void TVectPicture::UnGroupSelection() {
 
 void TVectPicture::MoveSelectionToCurLayer() {
     if (!CanChangeLayer()) return;
-    bool Moved = false;
     {
         TFlagScope U(Updating, true);
         TLayer* Target = PickLayer(ActiveLayer ? ActiveLayer->GetName() : String());
@@ -774,11 +773,9 @@ void TVectPicture::MoveSelectionToCurLayer() {
                 if (O->Layer) O->Layer->TakeOut(O);
                 O->Layer = nullptr;
                 Target->AddObject(O);
-                Moved = true;
             }
         }
-        // Nothing moved (the selection lies on the target already): nothing changed.
-        if (Moved) Modified = true;
+        Modified = true;
     }
     RepaintWindows();
 }

@@ -1477,9 +1477,10 @@ TEST_F(DrawWndUndoKeysTest, AHandleSteppedOntoTheOtherEndTakesTheLineInOneStep) 
 // it was, and no step (a handle dragged by the mouse out and back, past the area's edge, or a label's box
 // handle within its quarter; the same two stepped by the keys; the selection or a lone label dragged out
 // and back; a click; Esc pressed during a drag of the selection or of a handle released where it began
-// (Esc does not end a drag); the layer change onto the layer the selection lies on; a mirrored copy
-// refused at the area's edge; the paste tool left with Esc, or its paste refused by a frozen layer, leave
-// no step either, but taking the paste tool marks the drawing, as the window's paste command does); an edit
+// (Esc does not end a drag); a mirrored copy refused at the area's edge; the paste tool left with Esc,
+// its paste refused by a frozen layer and the layer change onto the layer the selection lies on leave no
+// step either, but taking the paste tool and the layer command mark the drawing, as they are specified
+// to); an edit
 // that changes the drawing sets it, and its step gives the bytes back (a handle dragged, with Esc pressed
 // on the way or not, or stepped by the keys, a copy dragged with Ctrl, also out and back, the selection
 // moved by the keys, undo and redo).
@@ -1582,7 +1583,7 @@ TEST_F(DrawWndUndoTest, TheModifiedFlagFollowsWhetherAnEditChangedTheDrawing) {
         bool Changes;
         std::function<void()> Do;
         std::function<void()> Prepare = {};
-        bool Marks = false;  // changes nothing, yet marks the drawing (the paste tool taken)
+        bool Marks = false;  // changes nothing, yet marks the drawing (the paste tool, the layer command)
     };
     const std::vector<TCase> Cases = {
         {"a handle dragged by the mouse out and back", false, [&] { OutAndBack(HandleAt(Host, {40, 0})); }},
@@ -1616,7 +1617,8 @@ TEST_F(DrawWndUndoTest, TheModifiedFlagFollowsWhetherAnEditChangedTheDrawing) {
              Select({Host});
              W->ChangeLayer();
              Application->ProcessMessages();
-         }},
+         },
+         {}, true},
         {"the paste tool left with Esc", false,
          [&] {
              Select({Host});
