@@ -783,7 +783,7 @@ void TProdComboBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) {
     String Text = Index >= 0 && Index < Items()->Count() ? Items()->Strings(Index) : String();
     const qsizetype Tab = Text.indexOf(QLatin1Char('\t'));
     if (Tab >= 0) Text = Text.left(Tab);
-    UINT ItemState = State.Contains(odSelected) ? ODS_SELECTED : 0;
+    UINT ItemState = State.Contains(odSelected) ? UINT(ODS_SELECTED) : 0u;
     TBitmap* Glyph = nullptr;
     if (CatProdGlyphs() && Index >= 0) Glyph = GetImageListBitmap(CatProdGlyphs(), std::min(Index, Integer(2)));
     DrawItemTextGlyph(C, 2, Rect, ItemState, 0, Text, Glyph);
@@ -873,6 +873,6 @@ void TTypesComboBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) 
     C->FillRect(Rect);
     auto* Item = Index > 0 && Index < Items()->Count() ? static_cast<TCatItem*>(Items()->Objects(Index)) : nullptr;
     const String Text = Index >= 0 && Index < Items()->Count() ? Items()->Strings(Index) : String();
-    UINT ItemState = State.Contains(odSelected) ? ODS_SELECTED : 0;
+    UINT ItemState = State.Contains(odSelected) ? UINT(ODS_SELECTED) : 0u;
     DrawItemTextGlyph(C, 2, Rect, ItemState, 0, Text, Item ? Item->GetTypeGlyph() : nullptr);
 }

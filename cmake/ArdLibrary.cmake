@@ -61,11 +61,31 @@ function(ard_test_path target name path)
   set_source_files_properties("${out}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
-# ard_test(<name> LIBS <libs...>)
+# ard_entry_timer(<out> <entry name>)
+# The command prefix that runs a CTest entry under /usr/bin/time, which appends the entry's processor
+# time (user, system, wall, name) to ARD_ENTRY_TIMES; scripts/test lists the longest entries from it.
+# Empty where there is no /usr/bin/time.
+find_program(ARD_TIME_PROGRAM time PATHS /usr/bin NO_DEFAULT_PATH)
+if(ARD_TIME_PROGRAM)
+  set(ARD_ENTRY_TIMES ${CMAKE_BINARY_DIR}/Testing/entry-times.txt)
+else()
+  set(ARD_TIME_PROGRAM "")
+  set(ARD_ENTRY_TIMES "")
+endif()
+function(ard_entry_timer out name)
+  if(ARD_TIME_PROGRAM)
+    set(${out} ${ARD_TIME_PROGRAM} -a -o ${ARD_ENTRY_TIMES} -f "%U %S %e ${name}" PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# ard_test(<name> LIBS <libs...> [TEST_EACH <suites...>])
 # One GoogleTest binary for the calling folder (its .cpp files, not those of sub-folders that have a
-# CMakeLists.txt of their own), with the shared test main, run by CTest.
+# CMakeLists.txt of their own), with the shared test main, run by CTest: an entry per suite, and per
+# test for the suites TEST_EACH names (those whose tests take minutes together under the sanitizers).
 function(ard_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;TEST_EACH" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX ".*_bench\\.cpp$")
   # Support files several programs share are compiled once, in their own object library (tests/).
@@ -86,12 +106,19 @@ function(ard_test name)
   if(resources)
     qt_add_resources(${name} "${name}_resources" PREFIX "/tests" OPTIONS --format-version 1 FILES ${resources})
   endif()
-  # One CTest entry per suite (cmake/ArdSuites.cmake), listed once the program is linked.
+  # One CTest entry per suite (cmake/ArdSuites.cmake), listed once the program is linked; in the
+  # optimised test scope only the suites it names (tests/CMakeLists.txt).
+  string(JOIN "|" each ${ARG_TEST_EACH})
+  set(suites_regex "")
+  if(ARD_TEST_SCOPE STREQUAL "optimised")
+    set(suites_regex "${ARD_OPTIMISED_SUITES}")
+  endif()
   set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
             ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${name}> -DNAME=${name} -DOUT=${suites_file}
             "-DPROPS=QT_QPA_PLATFORM=offscreen|ASAN_OPTIONS=detect_leaks=1|UBSAN_OPTIONS=print_stacktrace=1"
+            "-DTIMER=${ARD_TIME_PROGRAM}" "-DTIMES=${ARD_ENTRY_TIMES}" "-DSUITES=${suites_regex}" "-DEACH=${each}"
             -P ${ARD_CMAKE_DIR}/ArdSuites.cmake
     VERBATIM)
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")

@@ -2,6 +2,11 @@
 # into OUT, so that no entry runs a whole program (a loaded machine then keeps every entry short and
 # CTest spreads the suites over every core).
 # -DEXE=<program> -DNAME=<ctest prefix> -DOUT=<file> -DPROPS=<ENVIRONMENT value, ';' as '|'>
+# [-DTIMER=/usr/bin/time -DTIMES=<file>]: each entry runs under the timer (ard_entry_timer).
+# [-DSUITES=<regex>]: only the suites it matches get an entry.
+# [-DEACH=<suite|suite:N|...>]: the tests of these suites get an entry each, or with :N the suite is
+# split into N entries by GoogleTest's sharding (a suite whose tests take minutes together; ard_test's
+# TEST_EACH).
 # A program whose tests passed but skipped some exits with 77 (SkippedExitCode, tests/TestSupport.h):
 # CTest shows the entry as skipped and counts it in its summary.
 execute_process(
@@ -16,25 +21,67 @@ endif()
 string(REPLACE ";" "\\;" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
 set(suites)
+string(REPLACE "|" ";" each_spec "${EACH}")
+set(each)
+foreach(spec IN LISTS each_spec)
+  if(spec MATCHES "^(.+):([0-9]+)$")
+    list(APPEND each "${CMAKE_MATCH_1}")
+    set(shards_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+  else()
+    list(APPEND each "${spec}")
+  endif()
+endforeach()
+set(suite "")
 foreach(line IN LISTS lines)
-  # A suite line starts in the first column and ends with '.', perhaps followed by a type comment.
+  # A suite line starts in the first column and ends with '.', perhaps followed by a type comment; its
+  # tests follow, indented.
   if(line MATCHES "^([^ #][^ ]*)\\.( |$)")
     set(suite "${CMAKE_MATCH_1}")
-    if(NOT suite MATCHES "(^|/)DISABLED_")
+    if(NOT suite MATCHES "(^|/)DISABLED_" AND (NOT SUITES OR suite MATCHES "${SUITES}") AND NOT suite IN_LIST each)
       list(APPEND suites "${suite}")
+    endif()
+  elseif(line MATCHES "^  ([^ #]+)" AND suite IN_LIST each AND (NOT SUITES OR suite MATCHES "${SUITES}"))
+    set(test "${CMAKE_MATCH_1}")
+    if(DEFINED shards_${suite})
+      foreach(k RANGE 1 ${shards_${suite}})
+        list(APPEND suites "${suite}.${k}/${shards_${suite}}")
+      endforeach()
+    elseif(NOT test MATCHES "^DISABLED_")
+      list(APPEND suites "${suite}.${test}")
     endif()
   endif()
 endforeach()
 list(REMOVE_DUPLICATES suites)
 string(REPLACE "|" ";" props "${PROPS}")
 set(content "")
+# The timer's prefix for an entry (ard_entry_timer, cmake/ArdLibrary.cmake).
+function(timed out entry)
+  if(TIMER)
+    set(${out} "[=[${TIMER}]=] -a -o [=[${TIMES}]=] -f [=[%U %S %e ${entry}]=] " PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
 foreach(suite IN LISTS suites)
-  string(APPEND content "add_test([=[${NAME}.${suite}]=] [=[${EXE}]=] [=[--gtest_filter=${suite}.*]=])\n")
-  string(APPEND content "set_tests_properties([=[${NAME}.${suite}]=] PROPERTIES ENVIRONMENT [=[${props}]=] SKIP_RETURN_CODE 77)\n")
+  timed(prefix "${NAME}.${suite}")
+  # A suite's entry runs its tests; a test's (TEST_EACH) that test alone; a shard's (Suite.K/N) every
+  # N-th of the suite's tests.
+  set(filter "${suite}.*")
+  set(env "${props}")
+  if(suite MATCHES "^(.+)\\.([0-9]+)/([0-9]+)$")
+    set(filter "${CMAKE_MATCH_1}.*")
+    math(EXPR index "${CMAKE_MATCH_2} - 1")
+    list(APPEND env "GTEST_TOTAL_SHARDS=${CMAKE_MATCH_3}" "GTEST_SHARD_INDEX=${index}")
+  elseif(suite MATCHES "\\.")
+    set(filter "${suite}")
+  endif()
+  string(APPEND content "add_test([=[${NAME}.${suite}]=] ${prefix}[=[${EXE}]=] [=[--gtest_filter=${filter}]=])\n")
+  string(APPEND content "set_tests_properties([=[${NAME}.${suite}]=] PROPERTIES ENVIRONMENT [=[${env}]=] SKIP_RETURN_CODE 77)\n")
 endforeach()
 if(NOT suites)
   # A program with no suite still runs once, so that its failure to start shows.
-  string(APPEND content "add_test([=[${NAME}]=] [=[${EXE}]=])\n")
+  timed(prefix "${NAME}")
+  string(APPEND content "add_test([=[${NAME}]=] ${prefix}[=[${EXE}]=])\n")
   string(APPEND content "set_tests_properties([=[${NAME}]=] PROPERTIES ENVIRONMENT [=[${props}]=] SKIP_RETURN_CODE 77)\n")
 endif()
 # Written only when it changes, so that CTest's files stay as they are after a rebuild that adds nothing.

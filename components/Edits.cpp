@@ -468,7 +468,7 @@ void TCustomQVEdit::PaintUnfocused(HDC Dc) {
     C.FillRect(R);
     R.Left = 1;
     if (HasButton()) R.Right -= 15;
-    const UINT State = Enabled() ? 0 : ODS_DISABLED;
+    const UINT State = Enabled() ? 0u : UINT(ODS_DISABLED);
     TCustomLookUp* L = GetLookUp();
     if (FValid && L && L->DrawStyle() == ldsLookUpDraw) {
         L->DrawItem(this, &C, 0, State, Integer(FAlignment), R, 0, L->IndexOfCaption(Text()), FDisplayStyle);

@@ -281,7 +281,7 @@ void ToxScrollPane::PaintCaption(HDC Dc) {
             }
         }
     }
-    if (!IsRectEmpty(Box)) DrawFrameControl(Dc, &Box, DFC_CAPTION, DFCS_CAPTIONCLOSE | (FClosePressed ? DFCS_PUSHED : 0));
+    if (!IsRectEmpty(Box)) DrawFrameControl(Dc, &Box, DFC_CAPTION, DFCS_CAPTIONCLOSE | (FClosePressed ? UINT(DFCS_PUSHED) : 0u));
 }
 
 void ToxScrollPane::WMNCHitTest(TMessage& M) {

@@ -245,7 +245,7 @@ void TBarDateNavigator::CreateParams(TCreateParams& P) {
     TBarCustomCalendar::CreateParams(P);
     if (!FDropDownMode) return;
     // Floats on the desktop above everything, never activated.
-    P.Style = (P.Style & ~WS_CHILD) | WS_POPUP | (IsFlat() ? 0 : WS_DLGFRAME);
+    P.Style = (P.Style & ~WS_CHILD) | WS_POPUP | (IsFlat() ? 0u : UINT(WS_DLGFRAME));
     P.ExStyle |= WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
     P.WindowClass.style |= CS_SAVEBITS;
     P.WndParent = nullptr;

@@ -85,7 +85,7 @@ void PaintDropDownCloseButton(HDC Dc, TRect& Rect, bool Active, bool Down, bool 
     IntersectClipRect(Dc, Rect.Left + 2, Rect.Top + 2, Rect.Right - 2, Rect.Bottom - 2);
     TRect G = Rect;
     if (GetSystemMetrics(SM_CXSIZE) != 22) OffsetRect(&G, 0, 1);
-    DrawFrameControl(Dc, &G, DFC_CAPTION, DFCS_CAPTIONCLOSE | DFCS_FLAT | (Down && !Flat ? DFCS_PUSHED : 0));
+    DrawFrameControl(Dc, &G, DFC_CAPTION, DFCS_CAPTIONCLOSE | DFCS_FLAT | (Down && !Flat ? UINT(DFCS_PUSHED) : 0u));
     RestoreDC(Dc, Saved);
 }
 

@@ -418,7 +418,7 @@ void DrawItemCaption(TBarItemControl* Control, HDC Dc, const String& Caption, bo
                      bool Selected, bool Enabled, int Alignment, TRect R) {
     (void)Control;
     const int OldMode = SetBkMode(Dc, TRANSPARENT);
-    UINT Flags = DT_SINGLELINE | (Clip ? 0 : DT_NOCLIP);
+    UINT Flags = DT_SINGLELINE | (Clip ? 0u : UINT(DT_NOCLIP));
     if (!Vertical) Flags |= (Alignment == 1 ? DT_CENTER : Alignment == 2 ? DT_RIGHT : DT_LEFT) | DT_VCENTER;
     String Text = Caption;
     if (Vertical) {
@@ -734,7 +734,7 @@ TRect TBarWinControl::GetEditRect() const {
 
 void TBarWinControl::CreateEditWindow() {
     if (FHandle || !FParent) return;
-    FHandle = CreateWindowEx(0, WC_EDIT, QString(), WS_CHILD | ES_AUTOHSCROLL, 0, 0, 100, 100, FParent->Handle(),
+    FHandle = CreateWindowEx(0, WC_EDIT, QString(), DWORD(WS_CHILD) | ES_AUTOHSCROLL, 0, 0, 100, 100, FParent->Handle(),
                              nullptr, nullptr, nullptr);
     if (!FHandle) return;
     if (auto* W = dynamic_cast<TBarWindowItem*>(Item())) SetEditorText(W->Text());

@@ -134,7 +134,7 @@ public:                                                                        \
 
 #define BEGIN_MESSAGE_MAP(Class, Base)                                         \
     const TMessageMap& Class::StaticMessageMap() {                             \
-        using ThisClass = Class;                                               \
+        using ThisClass [[maybe_unused]] = Class;                              \
         static const TMessageMap Map = [] {                                    \
             TMessageMap M;                                                     \
             M.Parent = &Base::StaticMessageMap();

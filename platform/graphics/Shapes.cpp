@@ -151,7 +151,6 @@ QRect ChainBounds(std::span<const std::vector<QPoint>> Chains) {
 }
 
 QRect ClipBounds(TDeviceContext* D) { return ClipBound(D); }
-QRect ChainLimit(TDeviceContext* D) { return ClipBounds(D).adjusted(-16, -16, 16, 16); }
 
 // Thin chains on a vector target: through masks and a transparent image.
 void PaintThinThroughMasks(TDeviceContext* D, std::span<const std::vector<QPoint>> Cs, const TDevicePen& Pen) {
@@ -556,7 +555,7 @@ void RasterBoxFigure(TDeviceContext* D, const TFigureCall& Call) {
     bool Brush = Call.Fill && HasBrush(D);
     QRect Clip = ClipBounds(D);
     // Curves reaching far out of the clip are sampled only where they can show: beyond the chains'
-    // margin (ChainLimit and its 4 pixels), and for a wide pen beyond its reach (a miter up to 10
+    // margin (16 pixels round the clip, and 4 more), and for a wide pen beyond its reach (a miter up to 10
     // widths from its corner).
     const int Reach = 24 + (Pen.Null || Pen.Thin ? 0 : Pen.Stroke.Join == Qt::MiterJoin ? 11 * Pen.Width : Pen.Width);
     constexpr int Far = 1 << 28;
@@ -569,7 +568,7 @@ void RasterBoxFigure(TDeviceContext* D, const TFigureCall& Call) {
     // dashes are then the whole shape's wherever it is cut (a scrolled window paints a shape in strips),
     // and a thin curved one is kept. Larger ones are sampled only near the visible part.
     const QRect Box(QPoint(DL, DT), QPoint(DR - 1, DB - 1));
-    const QRect Visible = Clip.adjusted(-16, -16, 16, 16);  // ChainLimit
+    const QRect Visible = Clip.adjusted(-16, -16, 16, 16);  // the chains' limit
     const bool Near = Visible.contains(Box.adjusted(-4, -4, 4, 4)) || (Local && 2 * (int64_t(DR) - DL + int64_t(DB) - DT) <= 4096);
     const QRect LocalLimit = Moved(Near ? Visible.united(Box.adjusted(-4, -4, 4, 4)) : Visible, -O);
     QRectF Sampled = QRectF(Clip).adjusted(-Reach, -Reach, Reach, Reach);

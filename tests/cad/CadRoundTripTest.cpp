@@ -110,7 +110,7 @@ public:
         D->SetModelSpace();
         Blocks.push_back(Name());
         D->AddXref(Blocks.back(), Name() + QStringLiteral(".dwg"), Point(), 1, 1, 1, 0);
-        for (size_t I = 0; I < Layers.size(); ++I) {
+        for (qsizetype I = 0; I < Layers.size(); ++I) {
             D->SetCurrentLayer(Layers[I]);
             Entities(*D, Styles[I % Styles.size()], Blocks[I % 2]);
         }
@@ -204,8 +204,9 @@ TEST(CadRoundTrip, RandomWindows1250NamesAndEveryKindReadBackWholeAsDxfAndDwg) {
     }
     // What ezdxf reads of a drawing's DWG is what it reads of its DXF.
     for (size_t I = 0; I + 1 < Cases.size(); ++I)
-        if (Cases[I].Name == "DXF" && Cases[I + 1].Name == "DWG")
+        if (Cases[I].Name == "DXF" && Cases[I + 1].Name == "DWG") {
             EXPECT_EQ(Difference(Cases[I + 1].Records, Cases[I].Records), "") << Cases[I].File.toStdString();
+        }
 }
 
 namespace {
@@ -285,7 +286,7 @@ TEST(CadRoundTrip, RandomLayerTablesWrittenAsDwgReadBackWithEveryLayerByBothEngi
                 EXPECT_EQ(B.Color, std::abs(L.Color)) << Name.toStdString();
                 EXPECT_EQ(B.On, L.Color > 0) << Name.toStdString();
                 EXPECT_EQ(B.Frozen, bool(L.Flags & 1)) << Name.toStdString();
-                if (First) EXPECT_EQ(B.Plot, L.Plot) << Name.toStdString();
+                if (First) { EXPECT_EQ(B.Plot, L.Plot) << Name.toStdString(); }
             }
         }
     }

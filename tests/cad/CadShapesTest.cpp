@@ -366,7 +366,7 @@ TEST(CadLeader, SplinePathsThroughTheVerticesAsEzdxfDrawsThem)
     Options.Tolerance = 0.001;
     WalkCad(*Doc, Sink, Options);
     ASSERT_EQ(Sink.Lines.size(), 6u);
-    for (size_t I = 0; I < Rows.size(); ++I) {
+    for (qsizetype I = 0; I < Rows.size(); ++I) {
         SCOPED_TRACE(I);
         std::vector<TCadPoint> Theirs;
         for (const QByteArray& P : Rows[qsizetype(I)].split(' ')) {
@@ -380,8 +380,8 @@ TEST(CadLeader, SplinePathsThroughTheVerticesAsEzdxfDrawsThem)
         for (const TCadPoint& P : Ours) Worst = std::max(Worst, DistanceToPolyline(P, Theirs));
         for (const TCadPoint& P : Theirs) Worst = std::max(Worst, DistanceToPolyline(P, Ours));
         EXPECT_LT(Worst, 0.01);
-        if (I == 5) EXPECT_EQ(Ours.size(), 3u);
-        if (I == 0) EXPECT_GT(Ours.size(), 10u);
+        if (I == 5) { EXPECT_EQ(Ours.size(), 3u); }
+        if (I == 0) { EXPECT_GT(Ours.size(), 10u); }
     }
 }
 

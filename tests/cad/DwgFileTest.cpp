@@ -648,7 +648,7 @@ TEST(DwgEntities, TheRemainingKindsAreThePrototypesBitForBit)
                       .Value = "50", .Style = Standard};
 
     TDwgDimension Dimension{.TextX = 125, .TextY = 20, .UserText = {}, .Measurement = 50, .ExtensionLine1 = {100, 0, 0},
-                            .ExtensionLine2 = {150, 0, 0}, .Definition = {150, 20, 0}, .DimensionStyle = 36, .Block = 47};
+                            .ExtensionLine2 = {150, 0, 0}, .Definition = {150, 20, 0}, .Point15 = {}, .DimensionStyle = 36, .Block = 47};
 
     TDwgHatch Hatch;
     TDwgHatchPath Path;

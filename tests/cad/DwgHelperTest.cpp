@@ -202,8 +202,9 @@ TEST(DwgHelper, DimensionPointsAndOrdinateFlagsAsTheDrawingHasThem)
                 const TPoint Origin = At(O, 10), Feature = At(O, 13);
                 const bool IsX = (Flags & 64) != 0;
                 ++(IsX ? X : Y);
-                if (O.Find(42))
+                if (O.Find(42)) {
                     EXPECT_NEAR(O.Double(42), std::abs(IsX ? Feature.first - Origin.first : Feature.second - Origin.second), 1e-6);
+                }
                 EXPECT_EQ(Flags & 128, 0);
             }
         }

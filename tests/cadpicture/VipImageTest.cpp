@@ -328,7 +328,7 @@ TEST(VipImageRecord, RandomLayerListsComeBackAsStored) {
         Image.Store(Out);
         const QByteArray First = StreamBytes(Out);
         EXPECT_EQ(First, RecordWithLayers(StoredLayers(Image.FileLayers()), StoredLayers(Image.EditedLayers())));
-        if (Table.size() <= 1) EXPECT_EQ(First, Rec);
+        if (Table.size() <= 1) { EXPECT_EQ(First, Rec); }
         // Read again and written: the same bytes, also from a copy.
         TObjectStream Again;
         FillStream(Again, First);

@@ -210,7 +210,6 @@ struct TActionCase {
     const char* Runs;
 };
 
-std::string Num(UINT V) { return std::to_string(V); }
 
 }  // namespace
 

@@ -535,7 +535,7 @@ TEST_F(CatFile, ASaveInterruptedAtAnyStepKeepsThePreviousFileUnderItsName) {
             ASSERT_EQ(Boxes.Count(), 1);
             EXPECT_TRUE(Boxes.Last().Text.contains(QStringLiteral("dysk pełny")));
         }
-        if (Step == sNone) EXPECT_EQ(ReadWholeFile(BackupFileName(File)), Old);
+        if (Step == sNone) { EXPECT_EQ(ReadWholeFile(BackupFileName(File)), Old); }
     }
 }
 

@@ -79,14 +79,14 @@ TEST(CatDamage, RandomlyChangedFilesLoadWhatTheyCanAndSaySo) {
                                                           : TCatCollection::LoadFromFile(File, DamageVerInfo(), true, false));
             ASSERT_LE(Full->Count(), 12);
             for (TObject* O : *Full) ASSERT_TRUE(dynamic_cast<TCatItem*>(O));
-            if (Data != Good && Full->Count() < 12) EXPECT_GE(Boxes.Count(), 1) << "round " << Round;
+            if (Data != Good && Full->Count() < 12) { EXPECT_GE(Boxes.Count(), 1) << "round " << Round; }
             Boxes.Clear();
             TIndCat Index(nullptr);
             if (Layout16) Index.LoadFromFile16(File, DamageVerInfo(), true, true);
             else Index.LoadFromFile(File, DamageVerInfo(), true, true);
             Index.ResolveLinks();
             ASSERT_TRUE(Index.GetCount() == 0 || Index.GetCount() == 12 || Index.GetCount() <= 12);
-            if (Index.GetCount() < 12) EXPECT_GE(Boxes.Count(), 1) << "round " << Round;
+            if (Index.GetCount() < 12) { EXPECT_GE(Boxes.Count(), 1) << "round " << Round; }
             // Entries read their records on demand from the same bytes.
             for (Integer I = 0; I < Index.GetCount(); ++I) {
                 auto* Entry = static_cast<TIndCatItem*>(Index.GetItem(I));

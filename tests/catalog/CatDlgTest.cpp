@@ -30,7 +30,6 @@
 
 namespace {
 
-Integer RowOf(TCustomListBox* L, const QString& Text) { return L->Items()->IndexOf(Text); }
 
 // Makes Row the list's current row as a click does (without the pointer).
 void MoveTo(TCustomCatListBox* L, Integer Row) {

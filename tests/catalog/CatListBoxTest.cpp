@@ -430,7 +430,7 @@ TEST_F(CatListTest, ProducerRowsShowTheGlyphOfAllOthersOrAProducer) {
         Pump();
         EXPECT_GT(CountColor(Prod, Face, C.Glyph), 60);
         for (TColor Other : Colors)
-            if (Other != C.Glyph) EXPECT_EQ(CountColor(Prod, Face, Other), 0);
+            if (Other != C.Glyph) { EXPECT_EQ(CountColor(Prod, Face, Other), 0); }
     }
     CatProdGlyphs() = nullptr;
     Prod->Invalidate();

@@ -410,9 +410,9 @@ TEST_F(PipeModule, SelectOffersTheFilteredTypesAndAnswersTheRowChosenWithTheKeys
         for (const QString& Row : Rows) {
             TCatItem* Item = Pipes->IndCat->FindByDisplaySymbol(Row);
             ASSERT_NE(Item, nullptr) << Row.toStdString();
-            if (!C.Types.empty()) EXPECT_TRUE(C.Types.count(Item->GetTyp())) << Row.toStdString();
+            if (!C.Types.empty()) { EXPECT_TRUE(C.Types.count(Item->GetTyp())) << Row.toStdString(); }
         }
-        if (C.Types.empty()) EXPECT_EQ(Rows.size(), 5);
+        if (C.Types.empty()) { EXPECT_EQ(Rows.size(), 5); }
         EXPECT_EQ(Chosen, Rows[1]);
     }
     Steps.push_back([&](const TModalEvent&) {

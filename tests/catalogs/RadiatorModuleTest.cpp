@@ -200,9 +200,9 @@ TEST_F(RadiatorModule, SelectOffersTheFilteredTypesAndAnswersTheRowChosenWithThe
         for (const QString& Row : Rows) {
             TCatItem* Item = Rad->IndCat->FindByDisplaySymbol(Row);
             ASSERT_NE(Item, nullptr) << Row.toStdString();
-            if (!C.Types.empty()) EXPECT_TRUE(C.Types.count(Item->GetTyp())) << Row.toStdString();
+            if (!C.Types.empty()) { EXPECT_TRUE(C.Types.count(Item->GetTyp())) << Row.toStdString(); }
         }
-        if (C.Types.empty()) EXPECT_EQ(Rows.size(), 20);
+        if (C.Types.empty()) { EXPECT_EQ(Rows.size(), 20); }
         // The second row, chosen with the keys.
         EXPECT_EQ(Chosen, Rows[1]);
         EXPECT_EQ(Rad->IndCat->CurrentItem(), nullptr);
@@ -706,7 +706,7 @@ TEST_F(RadiatorModule, TheNewItemFormOffersBothKindsAndKeepsTheChoice) {
         std::unique_ptr<TCatItem> Own(New);
         EXPECT_EQ(Kinds, QStringList({"Grzejnik", "Typoszereg grzejników"}));
         EXPECT_EQ(New == nullptr, C.None);
-        if (New) EXPECT_EQ(New->GetSeries(), C.Series);
+        if (New) { EXPECT_EQ(New->GetSeries(), C.Series); }
         (void)Initial;
     }
     // The last choice comes back (the cancelled one too, as the list was left).

@@ -146,7 +146,7 @@ TEST_F(ValveModule, TheTypeListHoldsTheCodesInTheirOrderWithTheGivenCaptions) {
         TCustomLookUpItem* I = T->GetItem(R.Index);
         EXPECT_EQ(I->GetId(), R.Id);
         EXPECT_EQ(I->GetIdStr(), QString::fromUtf8(R.Code));
-        if (R.Caption) EXPECT_EQ(I->GetCaption(), QString::fromUtf8(R.Caption));
+        if (R.Caption) { EXPECT_EQ(I->GetCaption(), QString::fromUtf8(R.Caption)); }
     }
     EXPECT_EQ(T->ItemById(106)->GetHint(), "Armatura z narzuconym współczynnikiem przepływu Kv [m3/h]");
     EXPECT_EQ(T->ItemById(170)->GetHint(), "Zawór zwrotny klapowy");
@@ -433,7 +433,7 @@ TEST_F(ValveModule, TheDnRecordGroupAndThePresetRecordFollowTheItemClass) {
         EXPECT_EQ(Got, Want);
         const TDztRecordChoice Choice = DztRecordsFor(Item.get());
         EXPECT_EQ(Choice.PresetRecord, C.Preset ? QString::fromLatin1(C.Preset) : QString());
-        if (C.Preset) EXPECT_EQ(Dzt->TD_Presets->QVDBRecord()->Name(), C.Preset);
+        if (C.Preset) { EXPECT_EQ(Dzt->TD_Presets->QVDBRecord()->Name(), C.Preset); }
         EXPECT_EQ(Dzt->TD_DnItems->QVDBRecord(), Dzt->R_DnItemGroup);
     }
 }
@@ -1284,7 +1284,7 @@ TEST_F(ValveModuleForms, EveryPageOfTheItemFormsShowsItsOwnControlsWhole) {
             }
             if (S.Page != 0) continue;
             EXPECT_TRUE(S.Cut.isEmpty()) << S.Cut.join(QLatin1Char(' ')).toStdString();
-            if (C.Edit && std::string(C.Symbol) == "ZT-15-W") EXPECT_GT(S.PrefConn, S.PrefConnArea / 2);
+            if (C.Edit && std::string(C.Symbol) == "ZT-15-W") { EXPECT_GT(S.PrefConn, S.PrefConnArea / 2); }
         }
     }
 }

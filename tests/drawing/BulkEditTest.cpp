@@ -544,8 +544,9 @@ TEST(BulkEdit, ObjectsFreedTogetherLeaveNoConnectorOrStepHoldingThem) {
         for (TPictureUndo* U : {P.UndoList, P.RedoList})
             if (U)
                 for (TObject* Item : *U)
-                    if (auto* M = dynamic_cast<TUndoMove*>(Item))
+                    if (auto* M = dynamic_cast<TUndoMove*>(Item)) {
                         for (TGraphObject* O : M->Objects) EXPECT_TRUE(Live.count(O)) << "the move step holds a freed object";
+                    }
         // What is left undoes to the drawing's state before the move, as far as its objects remain.
         while (P.CanUndo()) P.UndoList->Undo();
         const QByteArray Bytes = Stored(P);
@@ -697,7 +698,7 @@ TEST(BulkEdit, TheSelectionSetKeepsItsMembersAndTheirOrderThroughRandomEdits) {
                 EXPECT_EQ(Set.erase(O), There);
                 if (There) Plain.erase(std::find(Plain.begin(), Plain.end(), O));
             }
-            if (Step % 1000 == 999) ASSERT_TRUE(Same("random edits"));
+            if (Step % 1000 == 999) { ASSERT_TRUE(Same("random edits")); }
         }
         // Every member out in a random order, and in again.
         std::vector<TGraphObject*> Out = Plain;
@@ -705,7 +706,7 @@ TEST(BulkEdit, TheSelectionSetKeepsItsMembersAndTheirOrderThroughRandomEdits) {
         for (size_t I = 0; I < Out.size(); ++I) {
             EXPECT_TRUE(Set.erase(Out[I]));
             Plain.erase(std::find(Plain.begin(), Plain.end(), Out[I]));
-            if (I % 500 == 0) ASSERT_TRUE(Same("erasing every member"));
+            if (I % 500 == 0) { ASSERT_TRUE(Same("erasing every member")); }
         }
         ASSERT_TRUE(Set.empty());
         for (TGraphObject* O : Out) Set.push_back(O), Plain.push_back(O);

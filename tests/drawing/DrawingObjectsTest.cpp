@@ -62,7 +62,7 @@ TEST(ScriptRecords, ReadAsTheirClassesAndWriteBackTheSameBytes) {
         std::unique_ptr<TGraphObject> O = ReadFramed(R.Bytes, R.Layout);
         ASSERT_NE(O, nullptr);
         EXPECT_EQ(O->ClassType(), ClassOf(R.Name));
-        if (R.Layout != TLayout::Legacy) EXPECT_EQ(WriteFramed(O.get(), R.Layout).toHex(), R.Bytes.toHex());
+        if (R.Layout != TLayout::Legacy) { EXPECT_EQ(WriteFramed(O.get(), R.Layout).toHex(), R.Bytes.toHex()); }
         // The script's curve boxes are the ones the class computes.
         if (auto* C = dynamic_cast<TPolyBezierObject*>(O.get()); C && R.Layout == TLayout::Current) {
             const TRect Stored(C->MinX, C->MinY, C->MaxX, C->MaxY);

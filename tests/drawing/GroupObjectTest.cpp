@@ -310,7 +310,7 @@ TEST(GroupObjectUndo, UngroupOfEveryGroupComesBackByteForByte) {
         }
         if (C.LabelHost >= 0) Objs[4]->SetAttachedTo(Objs[size_t(C.LabelHost)]);
         const QByteArray Bytes = Stored(Source);
-        if (C.LabelHost >= 0) ASSERT_NE(Loaded(Bytes)->Layers.front()->Objects->Obj(4)->Host, nullptr);
+        if (C.LabelHost >= 0) { ASSERT_NE(Loaded(Bytes)->Layers.front()->Objects->Obj(4)->Host, nullptr); }
         auto TopGroups = [](TVectPicture& P) {
             std::vector<TGraphObject*> R;
             for (Integer I = 0; I < P.GroupLayer->Objects->Count(); ++I)

@@ -258,7 +258,7 @@ TEST(HostileRecords, DrawingLimitsAreKeptWithinTheDrawingAreaBothWays) {
         DrawState().ObjectCounter = 0;
         TObjectStream Compact;
         Q->StoreCompact(Compact);
-        if (C.Stored < 1) EXPECT_EQ(Q->Layers.front()->Objects->Count(), 3);
+        if (C.Stored < 1) { EXPECT_EQ(Q->Layers.front()->Objects->Count(), 3); }
     }
     Source.SetXLimit(-5);
     EXPECT_EQ(Source.XLimit(), 32000);

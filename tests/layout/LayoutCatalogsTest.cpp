@@ -590,7 +590,7 @@ TEST_F(LayoutBlockForm, EveryCaptionShowsWithTheListAndTheZoomKept) {
                 for (TControl* O : Boxes) {
                     const TRect X = B->BoundsRect(), Y = O->BoundsRect();
                     const bool Overlap = X.Left < Y.Right && Y.Left < X.Right && X.Top < Y.Bottom && Y.Top < X.Bottom;
-                    if (O != B) EXPECT_FALSE(Overlap) << B->Name().toStdString() << " " << O->Name().toStdString();
+                    if (O != B) { EXPECT_FALSE(Overlap) << B->Name().toStdString() << " " << O->Name().toStdString(); }
                 }
             }
             if (!C.ListShown) continue;

@@ -227,7 +227,7 @@ TEST_F(PlotDialogs, AbortDialogStopsThePlot) {
         ASSERT_TRUE(D);
         EXPECT_EQ(D->Caption(), QStringLiteral("Plotowanie"));
         EXPECT_EQ(D->Btn_Abort->Caption(), QStringLiteral("Przerwij plotowanie"));
-        if (Page == 2) EXPECT_EQ(D->Page->Caption(), QStringLiteral("Plotowana jest 1 strona"));
+        if (Page == 2) { EXPECT_EQ(D->Page->Caption(), QStringLiteral("Plotowana jest 1 strona")); }
         if (Page == 3) D->Btn_Abort->Click();
     };
     Rec.Log.clear();

@@ -27,6 +27,17 @@ QImage ToImage(const TXwdImage& X, const QRect& Area) {
 
 QRect RectOf(const QList<int>& N) { return N.size() == 4 ? QRect(QPoint(N[0], N[1]), QPoint(N[2] - 1, N[3] - 1)) : QRect(); }
 
+// How many red pixels (the plot preview's sheet boundaries) an area of a shot holds.
+int RedIn(const TXwdImage& I, const QRect& R) {
+    int N = 0;
+    for (int Y = R.top(); Y <= R.bottom(); ++Y)
+        for (int X = R.left(); X <= R.right(); ++X) {
+            const QRgb P = I.Pixel(X, Y);
+            N += qRed(P) > 200 && qGreen(P) < 80 && qBlue(P) < 80;
+        }
+    return N;
+}
+
 TEST(XvfbPreview, PageDownAndZoomByRealInput) {
     QByteArray Before, AfterPage, AfterZoom;
     QByteArray PageOut, ZoomOut;
@@ -45,14 +56,20 @@ TEST(XvfbPreview, PageDownAndZoomByRealInput) {
             S.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Next")});
             if (!S.WaitFor("PAGE 2", 10000)) return;
             PageOut = S.Output->mid(From);
-            AfterPage = S.Shot();
+            // The page is turned before it is painted: the shot waits for the new page on the screen.
+            TXwdImage First;
+            const QRect Page = RectOf(OutputNumbers(*S.Output, "PAGERECT"));
+            if (!First.Read(Before) || !Page.isValid()) return;
+            AfterPage = ShotWhen(S, [&](const TXwdImage& I) { return DifferingPixels(First, I, Page) > 200; });
             const QString QX = QString::number((PlotPrev[0] + PlotPrev[2]) / 2), QY = QString::number((PlotPrev[1] + PlotPrev[3]) / 2);
             S.Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QX, QY, QStringLiteral("click"), QStringLiteral("1")});
             From = S.Output->size();
             S.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("z")});
             if (!S.WaitFor("ZOOM 150", 10000)) return;
             ZoomOut = S.Output->mid(From);
-            AfterZoom = S.Shot();
+            // Likewise the zoomed sheets: the shot waits until their red boundaries show where they now lie.
+            const QRect Grown = RectOf(PlotPrev).intersected(RectOf(OutputNumbers(ZoomOut, "SHEET")));
+            AfterZoom = ShotWhen(S, [&](const TXwdImage& I) { return RedIn(I, Grown) > 100; });
         });
     if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
@@ -78,15 +95,6 @@ TEST(XvfbPreview, PageDownAndZoomByRealInput) {
     // 150 percent of the box, which loses room to the scroll bars it now needs.
     EXPECT_GT(double(Sheet2.width()) / Sheet.width(), 1.4);
     // Red sheet boundaries show in both.
-    auto RedIn = [](const TXwdImage& I, const QRect& R) {
-        int N = 0;
-        for (int Y = R.top(); Y <= R.bottom(); ++Y)
-            for (int X = R.left(); X <= R.right(); ++X) {
-                const QRgb P = I.Pixel(X, Y);
-                N += qRed(P) > 200 && qGreen(P) < 80 && qBlue(P) < 80;
-            }
-        return N;
-    };
     EXPECT_GT(RedIn(A, Sheet), 100);
     const QRect Shown = RectOf(PlotPrev).intersected(Sheet2);
     EXPECT_GT(RedIn(C, Shown), 100);

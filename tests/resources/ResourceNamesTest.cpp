@@ -45,7 +45,7 @@ TEST(ResourceNames, BitmapsOfTheToolbarsAndComponents) {
         ASSERT_NE(B, nullptr);
         const QSize S = BitmapSize(B);
         EXPECT_GT(S.width(), 0);
-        if (R.Width) EXPECT_EQ(S, QSize(R.Width, R.Height));
+        if (R.Width) { EXPECT_EQ(S, QSize(R.Width, R.Height)); }
         DeleteObject(reinterpret_cast<HGDIOBJ>(B));
     }
 }

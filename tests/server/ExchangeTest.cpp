@@ -140,7 +140,7 @@ TEST(HostBlocks, PipelinedBlockSendsWhatTheWaitingSenderSendsWithABoundInFlight)
         ASSERT_TRUE(Rx.Start(Total));
         for (const TSent& S : Piped.Host.Sent) {
             QByteArray Chunk;
-            if (S.Code == -255) ASSERT_TRUE(ReadCounted(S.Block, Chunk) && Rx.Append(Chunk));
+            if (S.Code == -255) { ASSERT_TRUE(ReadCounted(S.Block, Chunk) && Rx.Append(Chunk)); }
         }
         EXPECT_TRUE(Rx.Complete());
         EXPECT_EQ(Rx.Data(), Payload);

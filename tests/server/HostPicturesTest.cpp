@@ -307,7 +307,7 @@ TEST_F(HostPicturesProcess, DrawingFilesRewrittenAsDwgOnlyWhenThatCanBeWritten) 
     };
     // A DXF (and a DXF under the host's ".TMP" name) becomes a DWG R2000 beside it.
     const QByteArray Dxf = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n";
-    for (const QString File : {QStringLiteral("plan.dxf"), QStringLiteral("host.TMP")}) {
+    for (const QString& File : {QStringLiteral("plan.dxf"), QStringLiteral("host.TMP")}) {
         Put(File, Dxf);
         EXPECT_EQ(Host({QStringLiteral("raw"), QStringLiteral("15"), Name(File)}), 0) << File.toStdString();
         EXPECT_FALSE(QFileInfo::exists(QDir(Dir).filePath(File))) << File.toStdString();

@@ -267,7 +267,7 @@ void CheckNesting(const std::vector<TNestOuter>& Outers) {
             EXPECT_EQ(Got.Inner[I].Text, Inners[I].second) << Inners[I].first.toStdString();
         }
         EXPECT_EQ(Got.Closed.Status, 0);
-        if (!Outers[O].Answer.isEmpty()) EXPECT_EQ(Got.Closed.Text, Outers[O].Answer);
+        if (!Outers[O].Answer.isEmpty()) { EXPECT_EQ(Got.Closed.Text, Outers[O].Answer); }
     }
     EXPECT_EQ(Seen.back().CloseEnabled.Status, 0);
     QFile L(Log);
@@ -370,17 +370,22 @@ TEST(HostXvfbCatalogs, TheRadiatorSizeTableDrawsTheColumnsOfEachKindShown) {
     struct TShown {
         QByteArray Line;
         QString Close;
-        bool Sizes;  // the size page is looked at
+        bool Sizes = false;  // the size page is looked at
         bool Shown = false;
         bool Gone = false;  // before the next step looks for a dialog of the same caption
         THostAnswer Closed;
         TXwdImage Shot;
         QRect Header;  // the header of the size table on the screen
     };
-    std::vector<TShown> Steps = {{"macro ViewRad CZ-AL-600 '\\x01'", QStringLiteral("alt+z"), true},
-                                 {"macro SelectRad P22-600 ''", QStringLiteral("Escape"), true},
-                                 {"macro InfoRad P11-500", QStringLiteral("alt+z"), false},
-                                 {"macro ViewRad CZ-AL-600 '\\x01'", QStringLiteral("alt+z"), true}};
+    auto Step = [](const char* Line, const char* Close, bool Sizes) {
+        TShown S;
+        S.Line = Line;
+        S.Close = QString::fromLatin1(Close);
+        S.Sizes = Sizes;
+        return S;
+    };
+    std::vector<TShown> Steps = {Step("macro ViewRad CZ-AL-600 '\\x01'", "alt+z", true), Step("macro SelectRad P22-600 ''", "Escape", true),
+                                 Step("macro InfoRad P11-500", "alt+z", false), Step("macro ViewRad CZ-AL-600 '\\x01'", "alt+z", true)};
     const TXvfbRun Run = RunHostSession(Sample, Log, NextServiceName(), {}, [&](const TXvfbSession& S) {
         for (TShown& Step : Steps) {
             SendHost(S, "run " + Step.Line);
@@ -411,7 +416,7 @@ TEST(HostXvfbCatalogs, TheRadiatorSizeTableDrawsTheColumnsOfEachKindShown) {
         ASSERT_TRUE(Step.Shown);
         EXPECT_EQ(Step.Closed.Status, 0);
         ASSERT_TRUE(Step.Gone);
-        if (Step.Sizes) ASSERT_TRUE(Step.Header.isValid());
+        if (Step.Sizes) { ASSERT_TRUE(Step.Header.isValid()); }
     }
     const TShown &First = Steps[0], &Panel = Steps[1], &Again = Steps[3];
     // The sectional radiator's header, column by column, as it was drawn first.

@@ -488,7 +488,7 @@ TEST(SearchMatch, TheEnginesRules) {
         const String Pattern = QString::fromUtf8(C.Pattern), Data = QString::fromUtf8(C.Data);
         EXPECT_EQ(MatchText(Pattern, C.Case, C.Words, C.Up, Data, C.Pos), C.Found) << C.Pattern << " in " << C.Data;
         // The prepared matcher of the replace-all runs finds the same downward.
-        if (!C.Up) EXPECT_EQ(TTextMatcher(Pattern, C.Case, C.Words).Match(Data, C.Pos), C.Found) << C.Pattern << " in " << C.Data;
+        if (!C.Up) { EXPECT_EQ(TTextMatcher(Pattern, C.Case, C.Words).Match(Data, C.Pos), C.Found) << C.Pattern << " in " << C.Data; }
     }
 }
 

@@ -255,7 +255,7 @@ TEST_F(TabData, UnassignedEventsGiveTheDefaults) {
     EXPECT_FALSE(Data->DoOwnerDrawCell(nullptr, 0, Drawn, 0, TRect(), 4, 0));
     // Handlers start from IsOk True and may refuse.
     std::vector<Integer> Seen;
-    Data->OnInsRow = [&](TObject*, Integer R, bool& Ok) { Seen.push_back(R); };
+    Data->OnInsRow = [&](TObject*, Integer R, bool&) { Seen.push_back(R); };
     Data->OnDelRow = [&](TObject*, Integer R, bool& Ok) { Seen.push_back(R); Ok = false; };
     EXPECT_TRUE(Data->InsertRow(3));
     EXPECT_FALSE(Data->DeleteRow(4));

@@ -205,7 +205,7 @@ TEST_F(TabDialogs, SearchDialogsKeepTheirPlaceAndLabelsNameTheirCombos) {
         const Integer Left = Replace ? 131 : 77, Top = Replace ? 93 : 61;
         Then([&](TForm* F) {
             EXPECT_EQ(Find<TLabel>(F, "L_OldString")->FocusControl(), Find<TComboBox>(F, "CB_OldStringS"));
-            if (Replace) EXPECT_EQ(Find<TLabel>(F, "L_NewString")->FocusControl(), Find<TComboBox>(F, "CB_NewStrings"));
+            if (Replace) { EXPECT_EQ(Find<TLabel>(F, "L_NewString")->FocusControl(), Find<TComboBox>(F, "CB_NewStrings")); }
             F->SetBounds(Left, Top, F->Width(), F->Height());
             Find<TButton>(F, "B_Cancel")->Click();
         });

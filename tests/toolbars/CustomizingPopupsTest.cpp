@@ -301,7 +301,7 @@ TEST_F(QuickCustomizeTest, AddOrRemoveButtonsEntriesShowTheirButtonsPictures) {
         ASSERT_TRUE(E);
         EXPECT_EQ(E->HasGlyph(), C.Shown != 0);
         const TRect R = AL->Items(C.Entry)->ItemRect;
-        if (C.Shown) EXPECT_GT(Count(M, R, C.Shown), 100);
+        if (C.Shown) { EXPECT_GT(Count(M, R, C.Shown), 100); }
         EXPECT_EQ(Count(M, R, C.NotShown), 0);
     }
     Key(VK_ESCAPE);

@@ -162,8 +162,9 @@ TEST_F(RadiatorSamples, BuiltInValvesComeFromTheValveSample) {
         ++WithValve;
         TCatItem* Valve = Valves.FindBySymbol(R->GetDztSymbol());
         ASSERT_TRUE(Valve) << R->GetDztSymbol().toStdString();
-        if (auto* S = dynamic_cast<TCatDztSeriesItem*>(Valve))
+        if (auto* S = dynamic_cast<TCatDztSeriesItem*>(Valve)) {
             for (Integer K = 0; K < R->NCount(); ++K) EXPECT_LT(R->GetDztInSeriesIndex(K), S->MemberCount());
+        }
     }
     EXPECT_EQ(WithValve, 6);
 }

@@ -641,7 +641,7 @@ TEST_F(UFRadModule, DiametersMustBeThoseOfTheConstructionsPipe) {
     for (const TCase& C : Cases) {
         const Byte Kind = Field(C.Field)->CheckText(QString::fromLatin1(C.Text), true, false);
         EXPECT_EQ(Kind == ckNone, C.Passes) << C.Field << " '" << C.Text << "' " << int(Kind);
-        if (!C.Passes && *C.Text) EXPECT_TRUE(CheckResult->MessageText.contains(QLatin1String("dn="))) << CheckResult->MessageText.toStdString();
+        if (!C.Passes && *C.Text) { EXPECT_TRUE(CheckResult->MessageText.contains(QLatin1String("dn="))) << CheckResult->MessageText.toStdString(); }
     }
     // Past the field's range (dn 4..1000, the construction's 1..100) the range message, not a diameter
     // made of a number no integer holds; the limits themselves are diameters to look up.

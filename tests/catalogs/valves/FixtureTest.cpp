@@ -120,7 +120,7 @@ const TFixture Fixtures[] = {
      [](TCatDztItem* I, bool Legacy) {
          auto* V = static_cast<TCatDztKvFQItem*>(I);
          ASSERT_EQ(V->GetDnCount(), Legacy ? 0 : 1);
-         if (!Legacy) EXPECT_EQ(V->GetKv(0, 2), 2.0);
+         if (!Legacy) { EXPECT_EQ(V->GetKv(0, 2), 2.0); }
      }},
     {"presettable valve 312",
      [] {

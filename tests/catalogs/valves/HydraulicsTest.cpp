@@ -446,7 +446,7 @@ TEST(ValveSeries, ASeriesIsNoMemberOfASeries) {
     for (const TCase& K : Cases) {
         SCOPED_TRACE(K.Series->GetSymbol().toStdString());
         ASSERT_EQ(K.Series->MemberCount(), K.Members);
-        if (K.Members) EXPECT_EQ(K.Series->GetSeriesMemberItem(0), Valve);
+        if (K.Members) { EXPECT_EQ(K.Series->GetSeriesMemberItem(0), Valve); }
         EXPECT_EQ(K.Series->GetDnSet(), K.DnSet);
         EXPECT_EQ(K.Series->HasDn(20), K.HasDn20);
         EXPECT_EQ(K.Series->GetConn1DnSet(255, 255), K.DnSet);

@@ -245,7 +245,7 @@ TEST_F(DMGraphTest, LookupsHoldTheirRowsInOrder) {
         SCOPED_TRACE(With->Name().toStdString());
         ASSERT_GT(With->GetCount(), 0);
         EXPECT_EQ(With->GetItem(0)->GetCaption(), QStringLiteral("Jak warstwa"));
-        if (Without->GetCount() > 0) EXPECT_NE(Without->GetItem(0)->GetCaption(), QStringLiteral("Jak warstwa"));
+        if (Without->GetCount() > 0) { EXPECT_NE(Without->GetItem(0)->GetCaption(), QStringLiteral("Jak warstwa")); }
     }
     EXPECT_EQ(G.LUp_LineColor->GlyphShape(), lgs_Line);
     EXPECT_EQ(G.LUp_LineColor2->GlyphShape(), lgs_Line);
@@ -713,7 +713,7 @@ TEST_F(DMGraphTest, PicturePropertiesShowTheMonochromeColourOnlyWhenTheModeNeeds
     // The date: empty for the empty value, else the short date and time.
     TCustomQVField* Date = Field(G.R_PictureProp, "PF_DateTime");
     G.PF_DateTimeGetText(Date, Text, true, Default);
-    if (Date->GetAsFloat() == EmptyFloat) EXPECT_TRUE(Text.isEmpty());
+    if (Date->GetAsFloat() == EmptyFloat) { EXPECT_TRUE(Text.isEmpty()); }
     G.R_PictureProp->SetLinkObject(nullptr);
     GlobalDrawConfig()->SetDefaults();
 }

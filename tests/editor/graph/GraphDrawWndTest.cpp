@@ -79,8 +79,9 @@ TEST_F(GraphDrawWndTest, TogglesChangeTheSettingsAndEveryFrameFollows) {
         EXPECT_EQ(C.Setting(), C.Want);
         // The global toggles show in the other frame at once.
         if (C.Button == &TF_GraphDrawWnd::Btn_Orto || C.Button == &TF_GraphDrawWnd::Btn_SelCross ||
-            C.Button == &TF_GraphDrawWnd::Btn_AutoConn)
+            C.Button == &TF_GraphDrawWnd::Btn_AutoConn) {
             EXPECT_EQ((B->*C.Button)->Down(), C.StaysDown);
+        }
     }
     FreeObject(B);
     EXPECT_EQ(TF_GraphDrawWnd::Frames().size(), 1u);

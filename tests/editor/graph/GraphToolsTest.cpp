@@ -164,8 +164,8 @@ TEST_F(GraphToolsTest, EachCreationToolMakesItsObject) {
             ASSERT_NE(Obj, nullptr);
             EXPECT_EQ(Obj->ClassType()->ClassName().toStdString(), C.Class);
             EXPECT_EQ(Obj->ObjClass, C.Kind);
-            if (C.Tool != 65) EXPECT_EQ(Obj->Filled, C.Filled);  // a picture keeps its own setting
-            if (C.Tool != 65) EXPECT_EQ(std::make_pair(Obj->X, Obj->Y), std::make_pair(100, 200));
+            if (C.Tool != 65) { EXPECT_EQ(Obj->Filled, C.Filled); }  // a picture keeps its own setting
+            if (C.Tool != 65) { EXPECT_EQ(std::make_pair(Obj->X, Obj->Y), std::make_pair(100, 200)); }
             EXPECT_EQ(Obj->Layer, nullptr);
         }
     // The vertical half-ellipses.

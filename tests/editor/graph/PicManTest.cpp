@@ -115,8 +115,9 @@ TEST_F(PicManTest, ASegmentOfKnownLengthScalesThePicture) {
         EXPECT_EQ(Questions, C.Answer ? 1 : 0);
         if (C.Error) EXPECT_TRUE(Error.startsWith(QString::fromUtf8(C.Error))) << Error.toStdString();
         else EXPECT_TRUE(Error.isEmpty()) << Error.toStdString();
-        if (C.Error && QByteArray(C.Error).startsWith("Po"))
+        if (C.Error && QByteArray(C.Error).startsWith("Po")) {
             EXPECT_EQ(Error, QStringLiteral("Po przeskalowaniu rysunku jego wymiary nie mogą być większe niż 320×320 m."));
+        }
         // A finished command clears the segment and hides its controls.
         EXPECT_EQ(F->Segment() == nullptr, C.Done);
         EXPECT_EQ(F->ED_CommandPar->Visible(), !C.Done);

@@ -122,7 +122,7 @@ TEST_F(GraphDialogsTest, FontNameChooserSelectsTheNameOrTheFirstEntry) {
         EXPECT_EQ(F->LB_FontNames->ItemIndex(), C.Index);
         EXPECT_EQ(F->Mem_FontPreview->Visible(), C.Preview);
         EXPECT_EQ(F->FontName, C.Index ? Second : First);
-        if (C.Preview) EXPECT_EQ(F->Mem_FontPreview->Font()->Name(), Second);
+        if (C.Preview) { EXPECT_EQ(F->Mem_FontPreview->Font()->Name(), Second); }
     }
     FreeObject(F);
 
@@ -183,7 +183,7 @@ TEST_F(GraphDialogsTest, PointsOptionsShowEveryEntryAndWriteTheBitsOnOk) {
             [](TF_RefPointsOptions* D) { D->DB_CheckBoxGroup->SetChecked((1 << 0) | (1 << 8)); }, Cs.Result);
         EXPECT_EQ(EditPointsOptions(Host), Cs.Result == mrOk);
         EXPECT_EQ(Field->GetAsInteger(), Cs.Want);
-        if (!Made) EXPECT_EQ(Point->Options, Cs.Want);
+        if (!Made) { EXPECT_EQ(Point->Options, Cs.Want); }
     }
     // The object tables' button reaches the same dialog and hands its value back.
     Integer Value = 0;

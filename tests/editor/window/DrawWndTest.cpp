@@ -97,7 +97,7 @@ protected:
     void Wheel(int Delta, bool Ctrl) {
         TPoint P = W->WorldToClient(W->LastMouse);
         ClientToScreen(W->Handle(), &P);
-        SendMessage(W->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(Ctrl ? MK_CONTROL : 0, WORD(short(Delta))),
+        SendMessage(W->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(Ctrl ? UINT(MK_CONTROL) : 0u, WORD(short(Delta))),
                     MAKELPARAM(P.X, P.Y));
         Application->ProcessMessages();
     }

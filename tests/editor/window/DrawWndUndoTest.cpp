@@ -469,7 +469,7 @@ TEST_F(DrawWndUndoTest, UndoOfAMoveGivesBackWhatTheMoveDragged) {
                         EXPECT_EQ(H.Mark->Host, H.Host);
                         EXPECT_EQ(H.Label->Host, H.Host);
                         EXPECT_NE(TPoint(H.Mark->X, H.Mark->Y), MarkAt);
-                        if (H.SecondMark) EXPECT_EQ(H.SecondMark->Host, H.Host);
+                        if (H.SecondMark) { EXPECT_EQ(H.SecondMark->Host, H.Host); }
                     } else if (Sel.front() == H.Mark) {
                         EXPECT_EQ(H.Mark->Host, nullptr);  // no lookup finds it another
                     }
@@ -546,7 +546,7 @@ TEST_F(DrawWndUndoTest, UndoOfHandleDragsAndBlockMovesGivesBackTheBytesExactly) 
                 }
                 Command(WM_UNDO);
                 EXPECT_TRUE(SameBytes(Bytes(), Before)) << "undo";
-                if (Block) EXPECT_EQ(std::make_tuple(Block->Angle, Block->MirrorV, Block->MirrorH), Was);
+                if (Block) { EXPECT_EQ(std::make_tuple(Block->Angle, Block->MirrorV, Block->MirrorH), Was); }
                 Command(0xFCD);
                 EXPECT_TRUE(SameBytes(Bytes(), Done)) << "redo";
                 Command(WM_UNDO);
@@ -590,7 +590,7 @@ TEST_F(DrawWndUndoTest, UndoOfHandleDragsAndBlockMovesGivesBackTheBytesExactly) 
             const QByteArray Moved = Bytes();
             ASSERT_NE(Moved, Before);
             for (TGraphObject* D : FreeDeps) EXPECT_EQ(D->Host, B.Free);
-            if (Sel.front() != B.OnPipe || Sel.size() > 1) EXPECT_EQ(B.OnPipe->Host, B.Pipe);
+            if (Sel.front() != B.OnPipe || Sel.size() > 1) { EXPECT_EQ(B.OnPipe->Host, B.Pipe); }
             Command(WM_UNDO);
             EXPECT_EQ(B.OnPipe->Host, B.Pipe);
             ASSERT_TRUE(SameBytes(Bytes(), Before));
@@ -885,7 +885,7 @@ void DrawWndUndoTest::RandomEdits(const std::vector<unsigned>& Seeds, bool AtLim
                     Command(WM_UNDO);
                     ASSERT_GT(Cur, 0u);
                     --Cur;
-                    if (!States[Cur].isEmpty()) ASSERT_TRUE(SameBytes(Bytes(), States[Cur])) << "undo" << History;
+                    if (!States[Cur].isEmpty()) { ASSERT_TRUE(SameBytes(Bytes(), States[Cur])) << "undo" << History; }
                 }
                 continue;
             case 12:
@@ -894,7 +894,7 @@ void DrawWndUndoTest::RandomEdits(const std::vector<unsigned>& Seeds, bool AtLim
                     Command(0xFCD);
                     ++Cur;
                     ASSERT_LT(Cur, States.size());
-                    if (!States[Cur].isEmpty()) ASSERT_TRUE(SameBytes(Bytes(), States[Cur])) << "redo" << History;
+                    if (!States[Cur].isEmpty()) { ASSERT_TRUE(SameBytes(Bytes(), States[Cur])) << "redo" << History; }
                 }
                 continue;
             case 16: {
@@ -966,14 +966,14 @@ void DrawWndUndoTest::RandomEdits(const std::vector<unsigned>& Seeds, bool AtLim
             Command(WM_UNDO);
             ASSERT_GT(Cur, 0u);
             --Cur;
-            if (!States[Cur].isEmpty()) ASSERT_TRUE(SameBytes(Bytes(), States[Cur])) << "undo all" << History;
+            if (!States[Cur].isEmpty()) { ASSERT_TRUE(SameBytes(Bytes(), States[Cur])) << "undo all" << History; }
         }
         EXPECT_EQ(Cur, 0u);
         while (W->CanRedo()) {
             Command(0xFCD);
             ++Cur;
             ASSERT_LT(Cur, States.size());
-            if (!States[Cur].isEmpty()) ASSERT_TRUE(SameBytes(Bytes(), States[Cur])) << "redo all" << History;
+            if (!States[Cur].isEmpty()) { ASSERT_TRUE(SameBytes(Bytes(), States[Cur])) << "redo all" << History; }
         }
         EXPECT_EQ(Cur, States.size() - 1);
         Pic->DeselectAll();
@@ -1019,8 +1019,8 @@ TEST_F(DrawWndUndoTest, UndoOfAMoveGivesBackAShapeTheScalingCollapsed) {
                 TLineObject* O = Make(Kind, Collapse);
                 Pic->BaseLayer->AddObject(O);
                 ASSERT_TRUE(Pic->ScaleObjects(0.1));
-                if (Collapse != Height) ASSERT_EQ(O->dX, 0);
-                if (Collapse != Width) ASSERT_EQ(O->dY, 0);
+                if (Collapse != Height) { ASSERT_EQ(O->dX, 0); }
+                if (Collapse != Width) { ASSERT_EQ(O->dY, 0); }
                 const QByteArray Before = Bytes();
                 Select({O});
                 Pic->UpdateSelectors();
@@ -1261,8 +1261,8 @@ TEST_F(DrawWndUndoKeysTest, EveryKeyboardEditRecordsOneStepThatUndoAndRedoGiveBa
         const Integer Was = Steps_();
         E.Do();
         const QByteArray Done = Bytes();
-        if (E.Changes) EXPECT_NE(Done, Before) << "nothing changed";
-        if (E.NeverChanges) EXPECT_TRUE(SameBytes(Done, Before)) << "changed";
+        if (E.Changes) { EXPECT_NE(Done, Before) << "nothing changed"; }
+        if (E.NeverChanges) { EXPECT_TRUE(SameBytes(Done, Before)) << "changed"; }
         if (Done == Before) {
             EXPECT_EQ(Steps_(), Was) << "a step that changes nothing";
             return;

@@ -275,7 +275,7 @@ public:
         Key(QStringLiteral("f"));
         if (!Await("REPAINTED " + QByteArray::number(++FRepaints)) || !Settle()) return false;
         const TXwdImage Fresh = SettledShot(FS, Any);
-        TTrace T{Step};
+        TTrace T{Step, 0, {}};
         for (int Py = FArea.top(); Py <= FArea.bottom(); ++Py)
             for (int Px = FArea.left(); Px <= FArea.right(); ++Px)
                 if (Left.Pixel(Px, Py) != Fresh.Pixel(Px, Py) && ++T.Count <= 6)

@@ -309,7 +309,7 @@ TEST_F(ComboBoxTest, TheListOpensAsWideAsItsWidestItem) {
         SelectObject(M.Dc(), Old);
         const int Needed = 2 + Size.cx + 2 + 2 + (Bar ? GetSystemMetrics(SM_CXVSCROLL) : 0);
         EXPECT_EQ(LR.Width(), T.Expected ? T.Expected : Needed);
-        if (T.AddLong) EXPECT_GE(Client.Width(), 2 + Size.cx);
+        if (T.AddLong) { EXPECT_GE(Client.Width(), 2 + Size.cx); }
         Click(C, TPoint(20, 10));
         EXPECT_FALSE(C->DroppedDown());
         FreeObject(C);

@@ -168,7 +168,7 @@ TEST(CodePages, CharsetsOfTheTableCellsHaveTheirPages) {
                            {186, 1257}, {204, 1251}, {238, 1250}, {255, 852}, {128, 0}};
     for (const TCase& C : Cases) {
         EXPECT_EQ(CharsetToCodePage(C.Charset), C.Page) << int(C.Charset);
-        if (C.Page && C.Charset != 1) EXPECT_EQ(CodePageToCharset(C.Page), C.Charset) << int(C.Charset);
+        if (C.Page && C.Charset != 1) { EXPECT_EQ(CodePageToCharset(C.Page), C.Charset) << int(C.Charset); }
     }
     EXPECT_EQ(CodePageToCharset(CP_UTF8), 1);
 }

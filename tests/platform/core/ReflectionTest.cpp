@@ -652,8 +652,8 @@ TEST_F(Reflection, FieldLinksWhenOwnersAlternate) {
     for (TComponent* Owner : Order) {
         auto* G = new TGadget(Owner);
         G->SetName(QStringLiteral("Gadget1"));
-        if (Owner == &Base) EXPECT_EQ(Base.Gadget1, G);
-        if (Owner == &Derived) EXPECT_EQ(Derived.Gadget1, G);
+        if (Owner == &Base) { EXPECT_EQ(Base.Gadget1, G); }
+        if (Owner == &Derived) { EXPECT_EQ(Derived.Gadget1, G); }
         EXPECT_EQ(FindPublishedField(Owner->ClassType(), QStringLiteral("Gadget1")) != nullptr, Owner != &Plain);
         FreeObject(G);
     }

@@ -145,7 +145,7 @@ TEST(StringTable, IdsAndCommentsAtTheirLimits) {
         try {
             RegisterStringTableText(Text, "bad");
             EXPECT_NE(C.Id, 0) << Text.toStdString();
-            if (C.Id) EXPECT_EQ(LoadStr(C.Id), QString::fromUtf16(C.Value)) << Text.toStdString();
+            if (C.Id) { EXPECT_EQ(LoadStr(C.Id), QString::fromUtf16(C.Value)) << Text.toStdString(); }
         } catch (const EReadError& E) {
             EXPECT_EQ(C.Id, 0) << Text.toStdString();
             EXPECT_EQ(E.Message(), QString::fromUtf16(C.Value));

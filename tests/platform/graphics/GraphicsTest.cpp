@@ -75,7 +75,7 @@ TEST(GraphicsObjects, ManyHandlesComeAndGoAndAreKnownExactlyWhileTheyLive) {
         }
     }
     for (const HBRUSH B : Brushes)
-        if (B) EXPECT_TRUE(IsGdiObject(B));
+        if (B) { EXPECT_TRUE(IsGdiObject(B)); }
     int Deleted = 0;
     for (HBRUSH& B : Brushes)
         if (B) {

@@ -244,7 +244,7 @@ TEST_P(HugeShapes, PartOfTheImageRepaintsItsOwnPixels) {
     DrawCase(Part, C);
     for (int Y = 0; Y < Size; ++Y)
         for (int X = 0; X < Size; ++X)
-            if (Clip.contains(X, Y)) ASSERT_EQ(Part.At(X, Y), Whole.At(X, Y)) << X << "," << Y;
+            if (Clip.contains(X, Y)) { ASSERT_EQ(Part.At(X, Y), Whole.At(X, Y)) << X << "," << Y; }
 }
 
 // The pen's own reach, apart from QPainter: a curve 60 pixels out leaves the image as the fill has it;
@@ -459,7 +459,7 @@ TEST_P(FlatEllipseWidePen, PartOfTheImageRepaintsItsOwnPixels) {
     DrawFlat(Part, C);
     for (int Y = 0; Y < Size; ++Y)
         for (int X = 0; X < Size; ++X)
-            if (Clip.contains(X, Y)) ASSERT_EQ(Part.At(X, Y), Whole.At(X, Y)) << X << "," << Y;
+            if (Clip.contains(X, Y)) { ASSERT_EQ(Part.At(X, Y), Whole.At(X, Y)) << X << "," << Y; }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlatEllipseWidePen, testing::ValuesIn(FlatCases),

@@ -323,7 +323,7 @@ TEST(ImageList, LazilyCutListsActLikeCutOnes) {
             EXPECT_EQ(LazyDrawn, Drawn) << What;
             EXPECT_EQ(ImageList_GetImageCount(Lazy), ImageList_GetImageCount(Cut)) << What;
             EXPECT_EQ(ListPrint(Lazy), ListPrint(Cut)) << What;
-            if (std::string_view(Op.Name) == "nothing") EXPECT_EQ(ListPrint(Lazy), ListPrint(Src)) << What;
+            if (std::string_view(Op.Name) == "nothing") { EXPECT_EQ(ListPrint(Lazy), ListPrint(Src)) << What; }
             EXPECT_EQ(ImageList_Write(Lazy), ImageList_Write(Cut)) << What;
             ImageList_Destroy(Lazy);
             ImageList_Destroy(Cut);

@@ -246,7 +246,7 @@ TEST(RasterPaths, DashRunsContinueAcrossSegmentsAndClips) {
         TPoint Pts[] = {{5, 5}, {12, 5}, {28, 5}, {75, 5}};
         Polyline(D, Pts, 4);
         for (int X = C.Clip ? 20 : 5; X < 75; ++X) EXPECT_EQ(D.At(X, 5), (X - 5) % 24 < 18 ? Pen : Gap) << X;
-        if (C.Clip) EXPECT_EQ(D.Count(RGB(255, 255, 255), 0, 0, 20, 10), 200);
+        if (C.Clip) { EXPECT_EQ(D.Count(RGB(255, 255, 255), 0, 0, 20, 10), 200); }
         SelectObject(D, O);
         DeleteObject(P);
     }
