@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # Run after a test program is linked: lists its GoogleTest suites and writes one CTest entry per suite
 # into OUT, so that no entry runs a whole program (a loaded machine then keeps every entry short and
 # CTest spreads the suites over every core).

@@ -5,6 +5,7 @@
 #include "platform/core/Filer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -193,7 +194,10 @@ TRect TTreeNode::DisplayRect(bool TextOnly) const {
     TCustomTreeView* TV = TreeView();
     TRect R;
     if (!TV || !TV->HandleAllocated() || !FItemId) return R;
-    *reinterpret_cast<HTREEITEM*>(&R) = FItemId;
+    // The message takes the item in the rectangle's first bytes; copied, not stored through a cast
+    // pointer, which the optimiser may reorder against R's own stores.
+    static_assert(sizeof(R) >= sizeof(FItemId));
+    std::memcpy(static_cast<void*>(&R), &FItemId, sizeof(FItemId));
     if (!SendMessage(TV->Handle(), TVM_GETITEMRECT, TextOnly, reinterpret_cast<LPARAM>(&R))) return TRect();
     return R;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <unordered_set>
+#include <cstring>
 
 struct TTreeItemData {
     TTreeItemData* Parent = nullptr;
@@ -670,7 +671,8 @@ LRESULT TreeProc(HWND W, UINT Msg, WPARAM WP, LPARAM LP) {
     case TVM_GETITEMRECT: {
         auto* R = reinterpret_cast<TRect*>(LP);
         if (!R) return FALSE;
-        auto* I = *reinterpret_cast<HTREEITEM*>(LP);
+        HTREEITEM I;
+        std::memcpy(&I, reinterpret_cast<const void*>(LP), sizeof(I));
         if (!Valid(D, I)) return FALSE;
         const int Row = RowOf(D, I);
         if (Row < 0) return FALSE;
