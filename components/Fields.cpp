@@ -68,12 +68,13 @@ TCustomQVField::~TCustomQVField() {
         C->RemoveFreeNotification(this);
         if (auto* Link = dynamic_cast<TFieldControlLink*>(C)) Link->FieldDropped();
     }
-    SetComponentRef(reinterpret_cast<TComponent*&>(FLookUp), nullptr);
-    SetComponentRef(reinterpret_cast<TComponent*&>(FSourceField), nullptr);
+    SetComponentRef(FLookUp, nullptr);
+    SetComponentRef(FSourceField, nullptr);
     if (Record()) Record()->DetachField(this);
 }
 
-void TCustomQVField::SetComponentRef(TComponent*& Slot, TComponent* Value) {
+template <class T>
+void TCustomQVField::SetComponentRef(T*& Slot, std::type_identity_t<T>* Value) {
     if (Slot == Value) return;
     if (Slot) Slot->RemoveFreeNotification(this);
     Slot = Value;
@@ -338,7 +339,7 @@ TCatalogBase* TCustomQVField::GetCat() const {
 void TCustomQVField::SetCat(TCatalogBase* Value) {
     if (FCat == Value) return;
     if (FCat) FCat->RemoveLinkedField(this);
-    SetComponentRef(reinterpret_cast<TComponent*&>(FCat), Value);
+    SetComponentRef(FCat, Value);
     if (FCat) FCat->AddLinkedField(this);
 }
 
@@ -731,7 +732,7 @@ void TCustomQVField::SetReadOnly(bool Value) {
 
 void TCustomQVField::SetLookUp(TCustomLookUp* Value) {
     if (FLookUp == Value) return;
-    SetComponentRef(reinterpret_cast<TComponent*&>(FLookUp), Value);
+    SetComponentRef(FLookUp, Value);
     UpdateControls(true);
 }
 
@@ -750,7 +751,7 @@ void TCustomQVField::SetMultyLine(bool Value) {
 void TCustomQVField::SetSourceField(TCustomQVField* Value) {
     if (Value == this) Value = nullptr;
     if (FSourceField == Value) return;
-    SetComponentRef(reinterpret_cast<TComponent*&>(FSourceField), Value);
+    SetComponentRef(FSourceField, Value);
     InheritFromSource();
 }
 

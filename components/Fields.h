@@ -18,6 +18,7 @@
 #include "platform/core/Value.h"
 
 #include <vector>
+#include <type_traits>
 
 class TObjectStream;
 class TQVDBRecord;
@@ -345,7 +346,10 @@ protected:
 
 private:
     friend class TCustomQVDBRecord;  // SetReadOnly of a record refreshes nothing
-    void SetComponentRef(TComponent*& Slot, TComponent* Value);
+    // Stores Value in Slot, moving the free notification to it (a slot of the component's own type: a
+    // slot cast to TComponent*& would be stored through the wrong type).
+    template <class T>
+    void SetComponentRef(T*& Slot, std::type_identity_t<T>* Value);
     std::vector<TComponent*> FControls;
 };
 
