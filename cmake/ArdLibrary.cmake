@@ -119,6 +119,7 @@ function(ard_test name)
             ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${name}> -DNAME=${name} -DOUT=${suites_file}
             "-DPROPS=QT_QPA_PLATFORM=offscreen|ASAN_OPTIONS=detect_leaks=1|UBSAN_OPTIONS=print_stacktrace=1"
             "-DTIMER=${ARD_TIME_PROGRAM}" "-DTIMES=${ARD_ENTRY_TIMES}" "-DSUITES=${suites_regex}" "-DEACH=${each}"
+            "-DCOSTS=${CMAKE_SOURCE_DIR}/tests/suite-costs.txt"
             -P ${ARD_CMAKE_DIR}/ArdSuites.cmake
     VERBATIM)
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
