@@ -203,6 +203,9 @@ public:
     // place (a block's angle, a text's or label's side, a dependent put back onto its changed host) and
     // need not give the same bytes.
     virtual void KeepShape(TShapeState& S) const;
+    // The stored sizes the object's last paint measured (a text's box, a mark's shelf, a label's box):
+    // they follow the zoom and the device painted on, not an edit.
+    virtual void MeasuredSizes(std::vector<Integer*>& Sizes) { (void)Sizes; }
     virtual void RestoreShape(TShapeState& S);
     virtual void DragBy(Integer PX, Integer PY, Integer DX, Integer DY);
     virtual void OffsetBy(Integer PX, Integer PY, Integer DX, Integer DY);

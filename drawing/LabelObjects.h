@@ -57,6 +57,7 @@ public:
     void AddToRegion(TUpdateRegion* Region) override;
     bool HostsDependents() const override { return false; }
     void KeepShape(TShapeState& S) const override;
+    void MeasuredSizes(std::vector<Integer*>& Sizes) override { Sizes.insert(Sizes.end(), {&Width, &Above, &Below}); }
     void RestoreShape(TShapeState& S) override;
     void MirrorX(Integer A) override;
     void MirrorY(Integer A) override;

@@ -31,6 +31,7 @@
 #include "platform/windows/TestServices.h"
 #include "platform/windows/WinApi.h"
 
+#include "HostClasses.h"
 #include "InputSteps.h"
 
 #include <gtest/gtest.h>
@@ -45,13 +46,6 @@
 #include <set>
 #include <tuple>
 
-// The twelve classes that carry marks and labels (DrawWndUndoHosts.cpp: the text class's header does
-// not go with the window's).
-struct THostClass {
-    const char* Name;
-    std::function<TGraphObject*(Integer X, Integer Y)> Make;
-};
-const std::vector<THostClass>& HostClasses();
 
 namespace {
 
