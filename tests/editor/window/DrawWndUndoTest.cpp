@@ -288,15 +288,15 @@ protected:
         qInstallMessageHandler(Was);
         return Limited;
     }
-    // The drawing's bytes once the window has painted all of it: marks, labels and texts keep the sizes
-    // their last paint measured (also an outline's while moving), so every state is measured alike.
+    // The drawing's bytes with every object measured alike: marks, labels and texts keep the sizes their
+    // last paint measured (also an outline's while moving), so each state is painted whole into a
+    // metafile first (which measures every object, also those out of view, as a repaint of the window
+    // measures those in it: a repaint of the whole window as well cost twice the painting for nothing).
     QByteArray Bytes() {
         // One view and zoom for every state: what a paint measures depends on them.
         if (W->GetViewRect() != TRect(-220, -170, 220, 170)) W->ZoomToRect(-220, -170, 220, 170);
-        W->Repaint();
         Application->ProcessMessages();
-        // Then every object measured alike, also those out of view: painted whole into a metafile, with
-        // the marks' levels as a store sets them.
+        // With the marks' levels as a store sets them.
         {
             TObjectStream Levels;
             Pic->Store(Levels);
