@@ -52,6 +52,7 @@ public:
     void MirrorY(Integer A) override;
     void MoveHandle(Integer Index, Integer HX, Integer HY, Integer DX, Integer DY, double HandleAngle) override;
     void KeepShape(TShapeState& S) const override;
+    bool AreaMeasuredByPaint() const override { return true; }
     void MeasureForPaint(HDC Dc, double) override { MeasureText(Dc); }
     void MeasuredSizes(std::vector<Integer*>& Sizes) override { Sizes.insert(Sizes.end(), {&TextWidth, &TextHeight}); }
     void RestoreShape(TShapeState& S) override;

@@ -210,6 +210,8 @@ public:
     // The stored sizes the object's last paint measured (a text's box, a mark's shelf, a label's box):
     // they follow the zoom and the device painted on, not an edit.
     virtual void MeasuredSizes(std::vector<Integer*>& Sizes) { (void)Sizes; }
+    // Whether the object's area comes from such sizes (a paint's cull measures it first when no paint has).
+    virtual bool AreaMeasuredByPaint() const { return false; }
     // Measures those sizes as a paint at Scale would, without painting (the font prepared as for a paint).
     virtual void MeasureForPaint(HDC Dc, double Scale) {
         (void)Dc;

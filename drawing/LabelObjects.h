@@ -58,6 +58,7 @@ public:
     bool HostsDependents() const override { return false; }
     void KeepShape(TShapeState& S) const override;
     void MeasuredSizes(std::vector<Integer*>& Sizes) override { Sizes.insert(Sizes.end(), {&Width, &Above, &Below}); }
+    bool AreaMeasuredByPaint() const override { return true; }
     void MeasureForPaint(HDC Dc, double Scale) override;
     void RestoreShape(TShapeState& S) override;
     void MirrorX(Integer A) override;

@@ -903,6 +903,7 @@ bool OutsideCull(TGraphObject* O, HDC Dc, double Scale, const TRect& C) {
     if (O->TouchesRect(C.Left, C.Top, C.Right, C.Bottom)) return false;
     if (O->StateFlags & sfSizedForCull) return true;
     O->StateFlags |= sfSizedForCull;
+    if (!O->AreaMeasuredByPaint()) return true;
     MeasureObject(O, Dc, Scale);
     return !O->TouchesRect(C.Left, C.Top, C.Right, C.Bottom);
 }
