@@ -73,6 +73,10 @@ protected:
         W->SetScrollBars(ssNone);
         W->SetColor(clWhite);
         W->SetBounds(0, 0, 440, 340);
+        // Without the grid (no part of what is checked here; its dots cost every paint).
+        auto* WC = new TDrawWndConfig(Form);
+        WC->SetShowGrid(false);
+        W->SetDrawConfig(WC);
         Form->Show();
         Application->ProcessMessages();
         Fresh();
@@ -295,6 +299,8 @@ void DrawWndEditSteps::Sequences(unsigned FirstSeed, unsigned Count, int Edits) 
         // The states the undo list leads back to.
         std::vector<QByteArray> States{Bytes()};
         size_t Cur = 0;
+        // The bytes as the last edit, undo or redo left them (selecting and pointing store nothing).
+        QByteArray Last = States[0];
         std::string History;
         for (int Op = 0; Op < Edits; ++Op) {
             const size_t Kind = Pick(16);
@@ -316,7 +322,7 @@ void DrawWndEditSteps::Sequences(unsigned FirstSeed, unsigned Count, int Edits) 
                 }
                 Select(Sel);
             }
-            const QByteArray Start = Bytes();
+            const QByteArray Start = Last;
             const Integer Was = Pic->UndoList->Count();
             const Integer RedoWas = Pic->RedoList->Count();
             const bool MarkedBefore = Pick(2) == 0;
@@ -427,7 +433,8 @@ void DrawWndEditSteps::Sequences(unsigned FirstSeed, unsigned Count, int Edits) 
                     Command(WM_UNDO);
                     ASSERT_GT(Cur, 0u);
                     --Cur;
-                    ASSERT_TRUE(SameBytes(Bytes(), States[Cur])) << "undo" << History;
+                    Last = Bytes();
+                    ASSERT_TRUE(SameBytes(Last, States[Cur])) << "undo" << History;
                     ++Made[8];
                 }
                 continue;
@@ -436,7 +443,8 @@ void DrawWndEditSteps::Sequences(unsigned FirstSeed, unsigned Count, int Edits) 
                     Command(0xFCD);
                     ++Cur;
                     ASSERT_LT(Cur, States.size());
-                    ASSERT_TRUE(SameBytes(Bytes(), States[Cur])) << "redo" << History;
+                    Last = Bytes();
+                    ASSERT_TRUE(SameBytes(Last, States[Cur])) << "redo" << History;
                     ++Made[9];
                 }
                 continue;
@@ -444,6 +452,7 @@ void DrawWndEditSteps::Sequences(unsigned FirstSeed, unsigned Count, int Edits) 
             // (Storing clears the flag: read first.)
             const bool Marked = Pic->Modified;
             const QByteArray Now = Bytes();
+            Last = Now;
             const Integer Added = Pic->UndoList->Count() - Was;
             if (Now == Start) {
                 ASSERT_EQ(Added, 0) << "a step for an edit that changed nothing" << History;
@@ -487,9 +496,9 @@ void DrawWndEditSteps::Sequences(unsigned FirstSeed, unsigned Count, int Edits) 
 
 }  // namespace
 
-TEST_F(DrawWndEditSteps, EveryChangeIsOneStepAndNothingElseIs) { Sequences(1, 10, 30); }
-TEST_F(DrawWndEditStepsB, EveryChangeIsOneStepAndNothingElseIs) { Sequences(101, 10, 30); }
-TEST_F(DrawWndEditStepsC, EveryChangeIsOneStepAndNothingElseIs) { Sequences(201, 10, 30); }
+TEST_F(DrawWndEditSteps, EveryChangeIsOneStepAndNothingElseIs) { Sequences(1, 16, 30); }
+TEST_F(DrawWndEditStepsB, EveryChangeIsOneStepAndNothingElseIs) { Sequences(101, 16, 30); }
+TEST_F(DrawWndEditStepsC, EveryChangeIsOneStepAndNothingElseIs) { Sequences(201, 16, 30); }
 
 // A label's leader handle (at its start on the host) dragged by one pixel each way, the pointer coming to
 // it over the leader or over the box (the part the label's rule reads): whether the label lets go of its
