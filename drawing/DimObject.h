@@ -52,6 +52,9 @@ public:
     void MirrorY(Integer A) override;
     void MoveHandle(Integer Index, Integer HX, Integer HY, Integer DX, Integer DY, double HandleAngle) override;
     void KeepShape(TShapeState& S) const override;
+    bool AreaMeasuredByPaint() const override { return true; }
+    void MeasureForPaint(HDC Dc, double) override { MeasureText(Dc); }
+    void MeasuredSizes(std::vector<Integer*>& Sizes) override { Sizes.insert(Sizes.end(), {&TextWidth, &TextHeight}); }
     void RestoreShape(TShapeState& S) override;
     Integer DistanceTo(Integer PX, Integer PY) override;
     bool TouchesRect(Integer L, Integer T, Integer R, Integer B) override;

@@ -40,6 +40,8 @@ constexpr Byte pmNormal = 1, pmErased = 2, pmSelected = 4, pmFound = 8, pmFoundS
 constexpr Cardinal sfMoveStarted = 0x1, sfSelected = 0x20, sfUnlinked = 0x200, sfWalking = 0x800;
 // Marked to leave its layer's list by an open removal batch (drawing/Layer.h).
 constexpr Cardinal sfLeaving = 0x10000;
+// Sized for a paint's cull once (MeasureForPaint): an area no paint has measured yet is not trusted.
+constexpr Cardinal sfSizedForCull = 0x20000;
 
 // Kind bytes the base tests.
 constexpr Byte okConnector = 111, okSelector = 112, okGroup = 110;
@@ -193,6 +195,8 @@ public:
     virtual void GetLabelText(String& S);
     virtual TLayer* GetLabelLayer() { return nullptr; }
     virtual void PaintLabel(HDC Dc, TGraphObject* Label);
+    // Sizes a label of this object for its text (the label's measured box); the margin.
+    Integer SizeLabel(HDC Dc, ILabelLayout& L, String& Text);
     virtual void ExportLabel(IExportCanvas& Canvas, TGraphObject* Label);
     virtual void MirrorX(Integer) {}
     virtual void MirrorY(Integer) {}
@@ -203,6 +207,16 @@ public:
     // place (a block's angle, a text's or label's side, a dependent put back onto its changed host) and
     // need not give the same bytes.
     virtual void KeepShape(TShapeState& S) const;
+    // The stored sizes the object's last paint measured (a text's box, a mark's shelf, a label's box):
+    // they follow the zoom and the device painted on, not an edit.
+    virtual void MeasuredSizes(std::vector<Integer*>& Sizes) { (void)Sizes; }
+    // Whether the object's area comes from such sizes (a paint's cull measures it first when no paint has).
+    virtual bool AreaMeasuredByPaint() const { return false; }
+    // Measures those sizes as a paint at Scale would, without painting (the font prepared as for a paint).
+    virtual void MeasureForPaint(HDC Dc, double Scale) {
+        (void)Dc;
+        (void)Scale;
+    }
     virtual void RestoreShape(TShapeState& S);
     virtual void DragBy(Integer PX, Integer PY, Integer DX, Integer DY);
     virtual void OffsetBy(Integer PX, Integer PY, Integer DX, Integer DY);
@@ -250,7 +264,6 @@ private:
     TPenFontBrush& Own();
     void InvalidateOldArea(TUpdateRegion& Old);
     template <class F> void ChangeFontAttribute(F&& Change);
-    Integer SizeLabel(HDC Dc, ILabelLayout& L, String& Text);
 };
 
 // What a label offers the object it labels for sizing and drawing it: the size the text needs goes in,
@@ -268,4 +281,6 @@ public:
 
 // Prepares the shared pen, brush and font for the object's paint mode and attributes, then paints it.
 void PaintObject(TGraphObject* Obj, HDC Dc, double Scale);
+// The same preparation, then the object's MeasureForPaint.
+void MeasureObject(TGraphObject* Obj, HDC Dc, double Scale);
 void PaintObjectTransformed(TGraphObject* Obj, HDC Dc, double Scale, Integer DX, Integer DY, double Cos, double Sin);

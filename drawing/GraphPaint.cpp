@@ -134,6 +134,10 @@ void PaintObject(TGraphObject* Obj, HDC Dc, double Scale) {
     PaintPrepared(Obj, Dc, Scale, false, [&] { Obj->Paint(Dc, Scale); });
 }
 
+void MeasureObject(TGraphObject* Obj, HDC Dc, double Scale) {
+    PaintPrepared(Obj, Dc, Scale, false, [&] { Obj->MeasureForPaint(Dc, Scale); });
+}
+
 void PaintObjectTransformed(TGraphObject* Obj, HDC Dc, double Scale, Integer DX, Integer DY, double Cos, double Sin) {
     PaintPrepared(Obj, Dc, Scale, true, [&] { Obj->PaintTransformed(Dc, Scale, DX, DY, Cos, Sin); });
 }

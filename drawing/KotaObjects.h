@@ -47,6 +47,11 @@ public:
     bool InsideRect(Integer L, Integer T, Integer R, Integer B) override;
     bool TouchesRect(Integer L, Integer T, Integer R, Integer B) override;
     void AddToRegion(TUpdateRegion* Region) override;
+    bool AreaMeasuredByPaint() const override { return true; }
+    void MeasureForPaint(HDC Dc, double) override { Measure(Dc); }
+    void MeasuredSizes(std::vector<Integer*>& Sizes) override {
+        Sizes.insert(Sizes.end(), {&ShelfLeft, &TextWidth, &MarkHeight, &BelowPoint});
+    }
 
     // The box from (X - ShelfLeft, Y - MarkHeight) to (X + TextWidth, Y + BelowPoint).
     TRect Box() const;

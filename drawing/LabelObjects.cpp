@@ -161,6 +161,14 @@ void TCustomLabelObject::DrawLabel(HDC Dc, double Scale) {
     }
 }
 
+void TCustomLabelObject::MeasureForPaint(HDC Dc, double Scale) {
+    // As DrawLabel measures: text too small to show is drawn as the outline it has.
+    if (PaintMode == pmMoving || !TextLargeEnough(Dc, Scale)) return;
+    String Text;
+    GetLabelText(Text);
+    MeasureLabel(Dc, Text, true);
+}
+
 void TCustomLabelObject::ExportLabel(IExportCanvas& Canvas) {
     if (StyleHasDot(LabelStyle)) Canvas.Circle(X, Y, 2);
     if (StyleHasLeader(LabelStyle)) TLineObject::ExportToCanvas(Canvas);
@@ -388,6 +396,15 @@ void TLabelObject::DrawLabel(HDC Dc, double Scale) {
         return;
     }
     TCustomLabelObject::DrawLabel(Dc, Scale);
+}
+
+void TLabelObject::MeasureForPaint(HDC Dc, double Scale) {
+    if (PaintMode != pmMoving && Host && TextLargeEnough(Dc, Scale)) {
+        String Text;
+        Host->SizeLabel(Dc, *this, Text);
+        return;
+    }
+    TCustomLabelObject::MeasureForPaint(Dc, Scale);
 }
 
 void TLabelObject::ExportLabel(IExportCanvas& Canvas) {

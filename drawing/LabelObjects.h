@@ -57,6 +57,9 @@ public:
     void AddToRegion(TUpdateRegion* Region) override;
     bool HostsDependents() const override { return false; }
     void KeepShape(TShapeState& S) const override;
+    void MeasuredSizes(std::vector<Integer*>& Sizes) override { Sizes.insert(Sizes.end(), {&Width, &Above, &Below}); }
+    bool AreaMeasuredByPaint() const override { return true; }
+    void MeasureForPaint(HDC Dc, double Scale) override;
     void RestoreShape(TShapeState& S) override;
     void MirrorX(Integer A) override;
     void MirrorY(Integer A) override;
@@ -114,6 +117,7 @@ public:
     using TCustomLabelObject::ExportLabel;
     void ExportLabel(IExportCanvas& Canvas) override;
     bool ShouldDetachOnMove() override;
+    void MeasureForPaint(HDC Dc, double Scale) override;
     void DragBy(Integer PX, Integer PY, Integer DX, Integer DY) override;
     void OffsetBy(Integer PX, Integer PY, Integer DX, Integer DY) override;
     void MoveHandle(Integer Index, Integer NewX, Integer NewY, Integer DX, Integer DY, double HandleAngle) override;

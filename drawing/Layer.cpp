@@ -894,6 +894,21 @@ private:
 };
 }  // namespace
 
+namespace {
+// Whether the paint leaves O out: it lies outside the cull box. An object whose area a paint measures (a
+// label's box, a mark's shelf) and that no paint has sized yet is measured first: its area from a size
+// never measured (a label's box of no width) left it out where only the text reaches into the area, and
+// the window's edge cut it after a scroll.
+bool OutsideCull(TGraphObject* O, HDC Dc, double Scale, const TRect& C) {
+    if (O->TouchesRect(C.Left, C.Top, C.Right, C.Bottom)) return false;
+    if (O->StateFlags & sfSizedForCull) return true;
+    O->StateFlags |= sfSizedForCull;
+    if (!O->AreaMeasuredByPaint()) return true;
+    MeasureObject(O, Dc, Scale);
+    return !O->TouchesRect(C.Left, C.Top, C.Right, C.Bottom);
+}
+}  // namespace
+
 void TLayer::Paint(HDC Dc, double Scale) {
     if (!Visible() || Objects->Count() == 0) return;
     TDrawState& St = DrawState();
@@ -904,9 +919,8 @@ void TLayer::Paint(HDC Dc, double Scale) {
         TGraphObject* O = Objects->Obj(I);
         if (O->PaintMode == pmErased || O->PaintMode == pmMoving) continue;
         if (O->PenFontBrush && O->PenFontBrush->PenWidth > PenWidth) {
-            const TRect Own = Cull.Box(O->PenFontBrush->PenWidth);
-            if (!O->TouchesRect(Own.Left, Own.Top, Own.Right, Own.Bottom)) continue;
-        } else if (!O->TouchesRect(C.Left, C.Top, C.Right, C.Bottom)) {
+            if (OutsideCull(O, Dc, -Scale, Cull.Box(O->PenFontBrush->PenWidth))) continue;
+        } else if (OutsideCull(O, Dc, -Scale, C)) {
             continue;
         }
         PaintObject(O, Dc, -Scale);

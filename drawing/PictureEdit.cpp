@@ -764,12 +764,21 @@ void TVectPicture::MoveSelectionToCurLayer() {
         TFlagScope U(Updating, true);
         TLayer* Target = PickLayer(ActiveLayer ? ActiveLayer->GetName() : String());
         if (Target && (SystemEdit || Target->CanRemove() || Target->Id == 0)) {
+            // One the target refuses (a second zero mark) stays where it is: taken out first, it would be
+            // on no layer, lost to the drawing and never freed.
+            std::vector<TGraphObject*> Moving;
+            for (TGraphObject* O : Selection)
+                if (O->CanChangeLayer() && O->Layer != Target && O->CanAddToLayer(Target)) Moving.push_back(O);
+            // A change of the drawing like any other: one step, which puts each back on its layer and
+            // in its place there.
+            if (!Moving.empty() && CanAddUndo()) {
+                auto* Step = new TUndoChangeLayer();
+                Step->Take(Moving);
+                UndoList->Add(Step);
+            }
             // The layers left close their lists up once; the target takes the objects in selection order.
             TLayerRemovalBatch Removal;
-            for (TGraphObject* O : Selection) {
-                // One the target refuses (a second zero mark) stays where it is: taken out first, it
-                // would be on no layer, lost to the drawing and never freed.
-                if (!O->CanChangeLayer() || O->Layer == Target || !O->CanAddToLayer(Target)) continue;
+            for (TGraphObject* O : Moving) {
                 if (O->Layer) O->Layer->TakeOut(O);
                 O->Layer = nullptr;
                 Target->AddObject(O);

@@ -61,6 +61,7 @@ public:
     TGraphObject* GetHighlightHandle() override { return nullptr; }
     void MoveHandle(Integer Index, Integer NewX, Integer NewY, Integer DX, Integer DY, double HandleAngle) override;
     void KeepShape(TShapeState& S) const override;
+    void MeasuredSizes(std::vector<Integer*>& Sizes) override { Sizes.insert(Sizes.end(), {&dX, &dY, &AlignOffset}); }
     void RestoreShape(TShapeState& S) override;
     void MarkSelected() override;
     void Unselect() override;

@@ -64,6 +64,7 @@ IMPLEMENT_CLASS(TUndoPaste, TUndoItem)
 IMPLEMENT_CLASS(TUndoDelete, TUndoItem)
 IMPLEMENT_CLASS(TUndoMovePoint, TUndoItem)
 IMPLEMENT_CLASS(TUndoMoveLabel, TUndoItem)
+IMPLEMENT_CLASS(TUndoChangeLayer, TUndoItem)
 IMPLEMENT_CLASS(TUndoCatObject, TUndoItem)
 IMPLEMENT_CLASS(TUndoGlueObject, TUndoItem)
 IMPLEMENT_CLASS(TUndoGlueBezierObject, TUndoGlueObject)
@@ -83,6 +84,14 @@ void TUndoItem::KeepState(TVectPicture* Picture) {
     FStateKept = true;
     EachLayer(Picture, [this](TLayer* L) { FCapacities.emplace_back(L, L->Objects->Limit()); });
     FZeroPos = TPoint{Picture->ZeroPosX, Picture->ZeroPosY};
+}
+
+void TUndoItem::KeepStateAs(const std::vector<std::pair<const TLayer*, std::pair<Integer, Integer>>>& Lists,
+                            TPoint ZeroPos) {
+    FStateKept = true;
+    FCapacities.clear();
+    for (const auto& [L, CountLimit] : Lists) FCapacities.emplace_back(L, CountLimit.second);
+    FZeroPos = ZeroPos;
 }
 
 void TUndoItem::RestoreState(TVectPicture* Picture) const {
@@ -129,6 +138,21 @@ void TPictureUndo::AddItem(TUndoItem* Item, bool ClearRedo) {
 }
 
 void TPictureUndo::Add(TUndoItem* Item) { AddItem(Item, true); }
+
+void TPictureUndo::Open(TUndoItem* Item) {
+    if (!Item) return;
+    if (Executing) {
+        delete Item;
+        return;
+    }
+    Item->KeepState(Picture);
+    Insert(Item);
+}
+
+void TPictureUndo::TrimOlder() {
+    const Integer Limit = GlobalDrawConfig() ? GlobalDrawConfig()->MaxUndoLimit : 1000;
+    while (Count() > 1 && Count() > Limit) AtFree(0);
+}
 void TPictureUndo::AddKeepRedo(TUndoItem* Item) { AddItem(Item, false); }
 
 void TPictureUndo::AddSub(TUndoItem* Item, bool ClearRedo) {
@@ -489,12 +513,14 @@ void TUndoPaste::Execute(bool, TVectPicture* P) {
     bool AnyFrozen = false;
     for (TLayer* L : P->Layers) AnyFrozen = AnyFrozen || L->Frozen();
     for (TLayer* L : {P->GroupLayer, P->ConnectorLayer}) AnyFrozen = AnyFrozen || (L && L->Frozen());
+    // The redo of a deletion takes again exactly what the deletion took (its objects: none stood on a
+    // frozen layer then), also from a layer frozen since the deletion was undone.
     std::vector<TLayer*> Thawed;
     std::vector<TGraphObject*> Walk;
-    if (TakesFrozen && AnyFrozen) Walk.assign(Pasted.begin(), Pasted.end());
+    if (AnyFrozen) Walk.assign(Pasted.begin(), Pasted.end());
     for (size_t I = 0; I < Walk.size(); ++I) {
         TGraphObject* O = Walk[I];
-        if (O->ObjClass == okGroup)
+        if (TakesFrozen && O->ObjClass == okGroup)
             for (Integer K = 0; K < O->Dependents->Count(); ++K)
                 if (O->DependentAt(K)->OwnerGroup == O) Walk.push_back(O->DependentAt(K));
         if (O->Layer && O->Layer->Frozen()) {
@@ -938,6 +964,52 @@ void TUndoMoveLabel::Execute(bool, TVectPicture* P) {
 void TUndoMoveLabel::ForgetObject(TGraphObject* O) {
     if (Label == O) Label = nullptr;
     ForgetHost(O);
+}
+
+void TUndoChangeLayer::Take(const TObjRefs& Objs) {
+    Places.clear();
+    Places.reserve(Objs.size());
+    // Each layer walked once for the places of its objects (searched for one by one, a large selection's
+    // places took a walk each).
+    std::unordered_map<TGraphObject*, size_t> Slot;
+    std::vector<TLayer*> Layers;
+    for (TGraphObject* O : Objs)
+        if (O->Layer && Slot.emplace(O, Places.size()).second) {
+            if (std::find(Layers.begin(), Layers.end(), O->Layer) == Layers.end()) Layers.push_back(O->Layer);
+            Places.push_back(TPlace{O, O->Layer, -1});
+        }
+    for (TLayer* L : Layers)
+        for (Integer I = 0; I < L->Objects->Count(); ++I)
+            if (auto It = Slot.find(L->Objects->Obj(I)); It != Slot.end()) Places[It->second].Index = I;
+}
+
+void TUndoChangeLayer::GetUndoCaption(String& S) { S = Caption(10430); }
+
+TUndoItem* TUndoChangeLayer::CreateOpposite(TVectPicture*) {
+    auto* U = new TUndoChangeLayer();
+    TObjRefs Objs;
+    for (const TPlace& P : Places) Objs.push_back(P.Obj);
+    U->Take(Objs);
+    return U;
+}
+
+void TUndoChangeLayer::Execute(bool, TVectPicture* P) {
+    P->DeselectAll();
+    // All out first, then each back in rising places: the places are those of the lists they were in.
+    std::vector<TPlace> Back;
+    for (const TPlace& Pl : Places)
+        if (InDrawing(Pl.Obj) && Pl.Layer) {
+            Pl.Obj->Layer->TakeOut(Pl.Obj);
+            Back.push_back(Pl);
+        }
+    std::stable_sort(Back.begin(), Back.end(), [](const TPlace& A, const TPlace& B) { return A.Index < B.Index; });
+    for (const TPlace& Pl : Back) Pl.Layer->InsertObjectAt(Pl.Obj, Pl.Index);
+    P->Modified = true;
+    P->RepaintWindows();
+}
+
+void TUndoChangeLayer::ForgetObject(TGraphObject* O) {
+    Places.erase(std::remove_if(Places.begin(), Places.end(), [O](const TPlace& P) { return P.Obj == O; }), Places.end());
 }
 
 namespace {

@@ -34,6 +34,8 @@ public:
     // with the objects. Kept once, when the step is recorded or made.
     void KeepState(TVectPicture* Picture);
     void RestoreState(TVectPicture* Picture) const;
+    // The same from a state taken earlier (capacities by list, zero position).
+    void KeepStateAs(const std::vector<std::pair<const TLayer*, std::pair<Integer, Integer>>>& Lists, TPoint ZeroPos);
     bool HasState() const { return FStateKept; }
     void TakeState(const TUndoItem& From) {
         FCapacities = From.FCapacities;
@@ -60,6 +62,11 @@ public:
     void AddKeepRedo(TUndoItem* Item);
     void AddSubItem(TUndoItem* Item);
     void AddSubItemKeepRedo(TUndoItem* Item);
+    // An edit's step put on the list as the edit starts: the redo list stays and no older step makes
+    // room until the edit is done and has changed the drawing (drawing/EditRecord.h).
+    void Open(TUndoItem* Item);
+    // Older steps past the limit go (the last one stays).
+    void TrimOlder();
     TUndoItem* Last() const;
 
 protected:
@@ -285,6 +292,25 @@ public:
     Byte HitPart = 0;
     Integer DX = 0, DY = 0;
     Byte Direction = 0;
+    void GetUndoCaption(String& S) override;
+    TUndoItem* CreateOpposite(TVectPicture*) override;
+    void Execute(bool IsUndo, TVectPicture* Picture) override;
+    void ForgetObject(TGraphObject* O) override;
+};
+
+// The layer command's step: the objects it moved to another layer, each with the layer and the place in
+// its painting order it had; running it puts them back there (its opposite takes where they are then).
+class TUndoChangeLayer : public TUndoItem {
+    DECLARE_CLASS(TUndoChangeLayer, TUndoItem)
+public:
+    struct TPlace {
+        TGraphObject* Obj;
+        TLayer* Layer;
+        Integer Index;
+    };
+    std::vector<TPlace> Places;
+    // Objs with their layers and places now.
+    void Take(const TObjRefs& Objs);
     void GetUndoCaption(String& S) override;
     TUndoItem* CreateOpposite(TVectPicture*) override;
     void Execute(bool IsUndo, TVectPicture* Picture) override;

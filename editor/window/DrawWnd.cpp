@@ -214,6 +214,7 @@ void TDrawWnd::SetPicture(TVectPicture* Value) {
     TFlagScope Guard(FSettingPicture, true);
     FPrevView = TRect{1, 1, -1, -1};
     ObjectUnderCursor = PickedObject = nullptr;
+    FEdit.Cancel();
     TVectPicture* Old = FPicture;
     FPicture = Value;
     if (Old) Old->RemoveWindow(this);

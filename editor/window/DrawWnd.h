@@ -3,6 +3,7 @@
 // mapping mode, zooms and scrolls, paints the drawing with its grid and selection, and draws its
 // feedback (cross-hair, rubber band, objects being moved or made) in XOR on a device context of the
 // window taken outside painting, so that drawing it twice wipes it and nothing is repainted for it.
+#include "drawing/EditRecord.h"
 #include "drawing/config/DrawWindowIntf.h"
 #include "objects/tools/Tools.h"
 #include "objects/windows/WinBases.h"
@@ -297,6 +298,10 @@ private:
     void ShowHint(TGraphObject* Obj);
     void CtrlArrow(Integer DX, Integer DY);
     void ForgetPending();
+    // The step of the edit under way (a drag, a key's step), judged when the edit is done.
+    TEditStep FEdit;
+    void OpenStep(TUndoItem* Item);
+    void SettleEdit();
 
     TVectPicture* FPicture = nullptr;
     TDrawWndConfig* FDrawConfig = nullptr;

@@ -223,6 +223,7 @@ void TDrawWnd::CtrlArrow(Integer DX, Integer DY) {
     Pt.Y += DY;
     EraseCursorMarks();
     TVectPicture* P = FPicture;
+    const bool WasModified = P->Modified;
     if (auto* H = dynamic_cast<TSelector*>(P->HotObject); H && H->Owner) {
         TGraphObject* Owner = H->Owner;
         // The handle stays inside the drawing area, as when it is dragged.
@@ -230,13 +231,16 @@ void TDrawWnd::CtrlArrow(Integer DX, Integer DY) {
         // A step of the handle reshapes its object as a drag of it does, and the user takes it back the
         // same way: one undo step per key, which puts back the shapes of the object and of what hangs on
         // it (a step that changes nothing leaves none).
+        // (a step that changes nothing leaves none, and the redo list as it was: judged once the step's
+        // end of move is done, FEdit).
+        FEdit.Begin(P, {Owner});
         TUndoMovePoint* U = nullptr;
         if (P->CanAddUndo()) {
             U = new TUndoMovePoint(Owner, H->Index, H->HandleAngle);
             U->NewX = U->DX = H->X;
             U->NewY = U->DY = H->Y;
             U->KeepShapes();
-            P->UndoList->Add(U);
+            FEdit.Open(U);
         }
         H->Hide();
         Owner->SetMoving();
@@ -262,34 +266,26 @@ void TDrawWnd::CtrlArrow(Integer DX, Integer DY) {
             Owner->PaintMode = pmSelected;
             Owner->Redraw();
             H->PaintMode = pmFoundSelected;
-            // A step that changed nothing leaves no step and the drawing as modified as it was.
-            if (U && P->UndoList->Last() == U && !U->Changed(Hosts))
-                P->UndoList->AtFree(P->UndoList->Count() - 1);
-            else
-                P->Modified = true;
-        } else {
-            P->Modified = true;
         }
         P->MovingObjects.clear();
+        // A step that changed nothing leaves no step and the drawing as modified as it was.
+        if (!FEdit.Settle()) P->Modified = WasModified;
         Pt = At;
     } else {
         // The keys move the selection whole, as their step replays it: a label goes with its leader,
         // whatever part of it the last hit test left.
         for (TGraphObject* O : P->Selection)
             if (auto* L = dynamic_cast<ILabelMoveTarget*>(O)) L->SetHitPart(0);
+        FEdit.Begin(P, std::vector<TGraphObject*>(P->Selection.begin(), P->Selection.end()));
         P->BeginMove();
         TUndoMove* U = nullptr;
         if (P->CanAddUndo()) {
             U = new TUndoMove(Integer(P->Selection.size()));
-            P->UndoList->Add(U);
+            FEdit.Open(U);
         }
         MoveSelection(Pt.X, Pt.Y, DX, DY);
-        // Nothing moved (the area's edge or the coordinate range swallowed the step): no step, as for the
-        // mouse; the picture's end of move changes nothing then.
-        if (U && P->MoveDone == TPoint{0, 0} && P->UndoList->Last() == U) {
-            P->UndoList->AtFree(P->UndoList->Count() - 1);
-            U = nullptr;
-        }
+        // Nothing moved (the area's edge or the coordinate range swallowed the step): the picture's end of
+        // move changes nothing then, and the step goes when it is settled, as for the mouse.
         if (U) {
             // Back by what the objects moved: the drawing area's edge or the coordinate range may have
             // stopped them short of the key's step.
@@ -299,6 +295,7 @@ void TDrawWnd::CtrlArrow(Integer DX, Integer DY) {
         }
         P->EndMove();
         P->UpdateSelectors();
+        if (!FEdit.Settle()) P->Modified = WasModified;
     }
     G->AutoConnectDist = SavedConnect;
     FMarksHidden = false;

@@ -347,6 +347,7 @@ bool TDrawWnd::CreateObject(TPoint S) {
 }
 
 void TDrawWnd::ForgetObject(TGraphObject* Obj) {
+    FEdit.Forget(Obj);
     if (PickedObject == Obj) PickedObject = nullptr;
     if (ObjectUnderCursor == Obj) ObjectUnderCursor = nullptr;
 }
@@ -673,13 +674,20 @@ void TDrawWnd::DragObjects(TPoint S) {
         return;
     }
     const Byte T = Tool();
+    // The drag's step is judged by what the drag did once everything its end does is done: what it
+    // may change is taken now, before anything moves (also the copy a Ctrl drag pastes).
+    if (!PendingPaste && (T == smSelect || T == smCopyDrag)) {
+        std::vector<TGraphObject*> Roots(P->Selection.begin(), P->Selection.end());
+        if (Copy && Copy->Owner) Roots.push_back(Copy->Owner);
+        FEdit.Begin(P, Roots);
+    }
     if (P->CanAddUndo() && !PendingPaste && !PendingPoint && !P->DragCopy && T != smCopyDrag) {
         if (P->Selection.size() == 1 && dynamic_cast<TLabelObject*>(P->Selection.front())) {
             PendingLabel = new TUndoMoveLabel(P->Selection.front());
-            P->UndoList->Add(PendingLabel);
+            OpenStep(PendingLabel);
         } else {
             PendingMove = new TUndoMove(Integer(P->Selection.size()));
-            P->UndoList->Add(PendingMove);
+            OpenStep(PendingMove);
         }
     }
     EraseCursorMarks();
@@ -701,7 +709,7 @@ void TDrawWnd::DragObjects(TPoint S) {
             PendingPoint->DY = Copy->Y;
             // Undone, the drag puts back what it changed rather than dragging the handle back.
             PendingPoint->KeepShapes();
-            P->UndoList->Add(PendingPoint);
+            OpenStep(PendingPoint);
         }
         Copy->Redraw();
     }
@@ -778,31 +786,25 @@ void TDrawWnd::LeftUp(TShiftState Shift, int X, int Y) {
     if (((!P->Selection.empty() && PickedObject) || P->DragCopy) && P->EditMode != 1) {
         if (Shift.Contains(ssShift) || G.Orto) OrthoLock(DragAnchor, S);
         DragAnchor = LastMouse = S;
-        bool Moved = false;
-        auto Settle = [P, &Moved](TUndoItem* Item, Integer& DX, Integer& DY, TPoint Back) {
-            DX = Back.X;
-            DY = Back.Y;
-            Moved = Moved || DX != 0 || DY != 0;
-            if (DX == 0 && DY == 0 && P->UndoList && P->UndoList->Last() == Item) {
-                P->UndoList->AtFree(P->UndoList->Count() - 1);
-                return false;
-            }
-            return true;
-        };
         // A move goes back by what the objects moved, not by the mouse's way: the drawing area's edge or
-        // the coordinate range may have swallowed part of it.
+        // the coordinate range may have swallowed part of it. Whether the step stays is judged once the
+        // move has ended (SettleEdit).
         const TPoint Back{-P->MoveDone.X, -P->MoveDone.Y};
-        if (PendingMove && Settle(PendingMove, PendingMove->DX, PendingMove->DY, Back))
+        bool Moved = Back != TPoint{0, 0};
+        if (PendingMove) {
+            PendingMove->DX = Back.X;
+            PendingMove->DY = Back.Y;
             PendingMove->AddSelection(P);
-        // A handle the object did not follow (a label's box handle within its quarter) changed nothing:
-        // no step, as for a drag that went nowhere, and the drawing no more modified than at the press.
-        bool HandleChangedNothing = false;
-        if (PendingPoint && P->DragCopy)
-            HandleChangedNothing = !Settle(PendingPoint, PendingPoint->DX, PendingPoint->DY,
-                                           PendingPoint->Changed(P->MoveHosts)
-                                               ? TPoint{PendingPoint->DX - P->DragCopy->X, PendingPoint->DY - P->DragCopy->Y}
-                                               : TPoint{0, 0});
-        if (PendingLabel) Settle(PendingLabel, PendingLabel->DX, PendingLabel->DY, Back);
+        }
+        if (PendingPoint && P->DragCopy) {
+            PendingPoint->DX -= P->DragCopy->X;
+            PendingPoint->DY -= P->DragCopy->Y;
+            Moved = Moved || PendingPoint->DX != 0 || PendingPoint->DY != 0;
+        }
+        if (PendingLabel) {
+            PendingLabel->DX = Back.X;
+            PendingLabel->DY = Back.Y;
+        }
         const bool MovedAny = Moved || G.ConstructionMoved || (Moving && S != Corner);
         ForgetPending();
         TGraphObject* First = P->Selection.empty() ? nullptr : P->Selection.front();
@@ -820,7 +822,7 @@ void TDrawWnd::LeftUp(TShiftState Shift, int X, int Y) {
                     ErasePreview();
                     // A click alone does not modify the drawing: it ends no move that never began.
                     P->EndMove(!MovedAny);
-                    if ((!MovedAny || HandleChangedNothing) && !FCopiedByDrag) P->Modified = FModifiedAtPress;
+                    if (!MovedAny && !FCopiedByDrag) P->Modified = FModifiedAtPress;
                 }
                 if (G.ConstructionMoved) {
                     G.ConstructionMoved = false;
@@ -838,6 +840,7 @@ void TDrawWnd::LeftUp(TShiftState Shift, int X, int Y) {
                 }
                 if (!ReadOnly()) P->UpdateSelectors();
             }
+            SettleEdit();
             return;
         }
         if (PickedObject && PickedObject->ObjClass != okGroup && (PickedObject->StateFlags & sfMoveStarted))
@@ -874,8 +877,23 @@ void TDrawWnd::LeftUp(TShiftState Shift, int X, int Y) {
     Moving = false;
     PickedObject = nullptr;
     if (!ReadOnly()) P->UpdateSelectors();
+    SettleEdit();
     P->SetHotObject(FindHandleAt(R.X, R.Y));
     if (P->HotObject) UpdateCursor();
+}
+
+void TDrawWnd::OpenStep(TUndoItem* Item) {
+    if (FEdit.Active())
+        FEdit.Open(Item);
+    else
+        FPicture->UndoList->Add(Item);
+}
+
+void TDrawWnd::SettleEdit() {
+    if (!FEdit.Active()) return;
+    // A drag that changed nothing leaves no step, the redo list and the modified flag as they were;
+    // one that changed the drawing leaves exactly one step (FEdit, drawing/EditRecord.h).
+    if (!FEdit.Settle() && !FCopiedByDrag && FPicture) FPicture->Modified = FModifiedAtPress;
 }
 
 // ---- Right and middle buttons, double click ----

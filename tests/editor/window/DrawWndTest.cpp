@@ -7,7 +7,10 @@
 #include "drawing/DrawWndScroller.h"
 #include "drawing/GraphObject.h"
 #include "drawing/Layer.h"
+#include "drawing/DimObject.h"
 #include "drawing/EllipseObjects.h"
+#include "drawing/KotaObjects.h"
+#include "drawing/LabelObjects.h"
 #include "drawing/LineObjects.h"
 #include "drawing/PolyObjects.h"
 #include "drawing/RectObjects.h"
@@ -67,6 +70,46 @@ protected:
         return GetWindowImage(W->Handle())->pixel(P.X - R.Left, P.Y - R.Top) & 0xFFFFFF;
     }
     QRgb WorldPixel(Integer X, Integer Y) const { return Pixel(W->WorldToClient(TPoint{X, Y})); }
+    // Each of several views, scrolled by lines, pages and the thumb both ways: after each scroll the window
+    // shows what a repaint of all of it shows.
+    struct TStep {
+        UINT Msg;
+        WPARAM Code;
+    };
+    void ScrolledShowsWhatARepaintShows(
+        const std::vector<TRect>& Views = {TRect{0, 0, 1200, 900}, TRect{300, 200, 1100, 800}, TRect{100, 50, 1100, 800}},
+        const std::vector<TStep>& Steps = {{WM_VSCROLL, SB_LINEDOWN}, {WM_HSCROLL, SB_LINERIGHT}, {WM_VSCROLL, SB_PAGEDOWN},
+                                           {WM_HSCROLL, SB_PAGERIGHT}, {WM_VSCROLL, SB_LINEUP}, {WM_HSCROLL, SB_LINELEFT},
+                                           {WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 37)}, {WM_VSCROLL, SB_PAGEUP},
+                                           {WM_HSCROLL, SB_PAGELEFT}}) {
+        for (const TRect& View : Views) {
+            W->ZoomToRect(View.Left, View.Top, View.Right, View.Bottom);
+            W->Repaint();
+            Application->ProcessMessages();
+            for (const TStep& St : Steps) {
+                const TRect Before = W->GetViewRect();
+                SendMessage(W->Handle(), St.Msg, St.Code, 0);
+                Application->ProcessMessages();
+                const TRect After = W->GetViewRect();
+                SCOPED_TRACE("view " + std::to_string(View.Right) + ", scroll " + std::to_string(St.Msg) + "/" +
+                             std::to_string(LOWORD(St.Code)) + " from " + std::to_string(Before.Left) + "," +
+                             std::to_string(Before.Top) + " to " + std::to_string(After.Left) + "," + std::to_string(After.Top));
+                const QImage Scrolled = Client();
+                W->Repaint();
+                Application->ProcessMessages();
+                const QImage Whole = Client();
+                int Differ = 0, FX = -1, FY = -1;
+                for (int Y = 0; Y < Whole.height(); ++Y)
+                    for (int X = 0; X < Whole.width(); ++X)
+                        if ((Scrolled.pixel(X, Y) & 0xFFFFFF) != (Whole.pixel(X, Y) & 0xFFFFFF)) {
+                            if (!Differ) FX = X, FY = Y;
+                            ++Differ;
+                        }
+                EXPECT_EQ(Differ, 0) << "first at " << FX << "," << FY;
+            }
+        }
+
+    }
     QImage Client() const {
         TPoint P{0, 0};
         ClientToScreen(W->Handle(), &P);
@@ -627,38 +670,32 @@ TEST_F(DrawWndTest, AScrolledWindowShowsWhatAWholeRepaintShows) {
             }
         }
     }
-    struct TStep {
-        UINT Msg;
-        WPARAM Code;
-    };
-    const TStep Steps[] = {{WM_VSCROLL, SB_LINEDOWN}, {WM_HSCROLL, SB_LINERIGHT}, {WM_VSCROLL, SB_PAGEDOWN},
-                           {WM_HSCROLL, SB_PAGERIGHT}, {WM_VSCROLL, SB_LINEUP},   {WM_HSCROLL, SB_LINELEFT},
-                           {WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 37)},      {WM_VSCROLL, SB_PAGEUP},
-                           {WM_HSCROLL, SB_PAGELEFT}};
-    for (const TRect& View : {TRect{0, 0, 1200, 900}, TRect{300, 200, 1100, 800}, TRect{100, 50, 1100, 800}}) {
-        W->ZoomToRect(View.Left, View.Top, View.Right, View.Bottom);
-        W->Repaint();
-        Application->ProcessMessages();
-        for (const TStep& St : Steps) {
-            const TRect Before = W->GetViewRect();
-            SendMessage(W->Handle(), St.Msg, St.Code, 0);
-            Application->ProcessMessages();
-            const TRect After = W->GetViewRect();
-            SCOPED_TRACE("view " + std::to_string(View.Right) + ", scroll " + std::to_string(St.Msg) + "/" +
-                         std::to_string(LOWORD(St.Code)) + " from " + std::to_string(Before.Left) + "," +
-                         std::to_string(Before.Top) + " to " + std::to_string(After.Left) + "," + std::to_string(After.Top));
-            const QImage Scrolled = Client();
-            W->Repaint();
-            Application->ProcessMessages();
-            const QImage Whole = Client();
-            int Differ = 0, FX = -1, FY = -1;
-            for (int Y = 0; Y < Whole.height(); ++Y)
-                for (int X = 0; X < Whole.width(); ++X)
-                    if ((Scrolled.pixel(X, Y) & 0xFFFFFF) != (Whole.pixel(X, Y) & 0xFFFFFF)) {
-                        if (!Differ) FX = X, FY = Y;
-                        ++Differ;
-                    }
-            EXPECT_EQ(Differ, 0) << "first at " << FX << "," << FY;
+    ScrolledShowsWhatARepaintShows();
+}
+
+// Labels, text labels, marks and dimensions that no paint has measured yet (their areas from sizes never
+// measured: a label's box of no width, a mark's shelf of none) are drawn where a scroll exposes only their
+// text, as a repaint draws them. Before, a scroll to the left exposed a label's box first and left it out:
+// the window's left edge cut it.
+TEST_F(DrawWndTest, ObjectsAPaintMeasuresShowWhenAScrollExposesThemFirst) {
+    Config->ThreadCursor = false;
+    uint32_t S = 20261217;
+    for (int I = 0; I < 40; ++I) {
+        const Integer X = Integer(NextRand(S) % 2600), Y = Integer(NextRand(S) % 1800);
+        auto* Host = new TLineObject(X, Y, X + 60, Y + 20);
+        Pic->BaseLayer->AddObject(Host);
+        TGraphObject* Hung[] = {new TLabelObject(X + 10, Y + 5, X + 40, Y + 60), new TTextLabelObject(X + 30, Y + 10, X + 70, Y - 50),
+                                new TKotaObject(X + 20, Y + 7), new TDimObject(X, Y + 80, X + 90, Y + 80, okDimHorizontal)};
+        Hung[1]->SetTextValue(QStringLiteral("Grzejnik pokojowy %1").arg(I));
+        for (TGraphObject* D : Hung) {
+            Pic->BaseLayer->AddObject(D);
+            if (D->ObjClass != okDimHorizontal) D->SetAttachedTo(Host);
         }
     }
+    // From the far corner towards the drawing's start: everything enters from the left or the top edge.
+    ScrolledShowsWhatARepaintShows({TRect{1900, 1300, 2700, 1900}},
+                                   {{WM_HSCROLL, SB_LINELEFT}, {WM_HSCROLL, SB_LINELEFT}, {WM_HSCROLL, SB_PAGELEFT},
+                                    {WM_VSCROLL, SB_LINEUP}, {WM_HSCROLL, SB_LINELEFT}, {WM_VSCROLL, SB_PAGEUP},
+                                    {WM_HSCROLL, SB_PAGELEFT}, {WM_HSCROLL, SB_LINELEFT}, {WM_VSCROLL, SB_LINEUP},
+                                    {WM_HSCROLL, SB_PAGELEFT}, {WM_HSCROLL, SB_LINELEFT}});
 }

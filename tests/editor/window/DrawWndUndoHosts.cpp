@@ -9,13 +9,10 @@
 #include "drawing/RectObjects.h"
 #include "drawing/TextObjects.h"
 
+#include "HostClasses.h"
+
 #include <functional>
 #include <vector>
-
-struct THostClass {
-    const char* Name;
-    std::function<TGraphObject*(Integer X, Integer Y)> Make;
-};
 
 const std::vector<THostClass>& HostClasses() {
     static const std::vector<THostClass> All = {

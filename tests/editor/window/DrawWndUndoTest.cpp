@@ -31,6 +31,7 @@
 #include "platform/windows/TestServices.h"
 #include "platform/windows/WinApi.h"
 
+#include "HostClasses.h"
 #include "InputSteps.h"
 
 #include <gtest/gtest.h>
@@ -45,13 +46,6 @@
 #include <set>
 #include <tuple>
 
-// The twelve classes that carry marks and labels (DrawWndUndoHosts.cpp: the text class's header does
-// not go with the window's).
-struct THostClass {
-    const char* Name;
-    std::function<TGraphObject*(Integer X, Integer Y)> Make;
-};
-const std::vector<THostClass>& HostClasses();
 
 namespace {
 
@@ -136,6 +130,11 @@ protected:
         W->SetScrollBars(ssNone);
         W->SetColor(clWhite);
         W->SetBounds(0, 0, 440, 340);
+        // The window's own configuration as the editor gives each (its defaults are the window's without
+        // one), without the grid: its dots are no part of what these tests check and cost every paint.
+        auto* WC = new TDrawWndConfig(Form);
+        WC->SetShowGrid(false);
+        W->SetDrawConfig(WC);
         Form->Show();
         Application->ProcessMessages();
         Fresh();
@@ -294,15 +293,15 @@ protected:
         qInstallMessageHandler(Was);
         return Limited;
     }
-    // The drawing's bytes once the window has painted all of it: marks, labels and texts keep the sizes
-    // their last paint measured (also an outline's while moving), so every state is measured alike.
+    // The drawing's bytes with every object measured alike: marks, labels and texts keep the sizes their
+    // last paint measured (also an outline's while moving), so each state is painted whole into a
+    // metafile first (which measures every object, also those out of view, as a repaint of the window
+    // measures those in it: a repaint of the whole window as well cost twice the painting for nothing).
     QByteArray Bytes() {
         // One view and zoom for every state: what a paint measures depends on them.
         if (W->GetViewRect() != TRect(-220, -170, 220, 170)) W->ZoomToRect(-220, -170, 220, 170);
-        W->Repaint();
         Application->ProcessMessages();
-        // Then every object measured alike, also those out of view: painted whole into a metafile, with
-        // the marks' levels as a store sets them.
+        // With the marks' levels as a store sets them.
         {
             TObjectStream Levels;
             Pic->Store(Levels);
@@ -407,6 +406,11 @@ protected:
     // Random edits from each seed's drawing, every state given back (below); AtLimits adds every host
     // class at the coordinate limits and the zero mark to the drawing.
     void RandomEdits(const std::vector<unsigned>& Seeds, bool AtLimits);
+    // Every handle of the hosts (Hosts), or of two labels and the blocks with the blocks' moves after
+    // them; split in two CTest entries.
+    void HandleDrags(bool Hosts);
+    // Every keyboard edit on the hosts of classes From to To with their marks and labels.
+    void EveryKeyboardEdit(size_t From, size_t To);
 
     TGlobalDrawConfig* Config = nullptr;
     TCat Cat{nullptr};
@@ -421,6 +425,15 @@ protected:
 class DrawWndUndoLimitsTest : public DrawWndUndoTest {};
 // Every keyboard edit over every class (their own CTest entry: the longest walk).
 class DrawWndUndoKeysTest : public DrawWndUndoTest {};
+// The rest of the keyboard walk and the labels' handles by the part last pointed at, and the handle drags
+// of the labels and blocks with the blocks' moves (their own CTest entries: each walk is long).
+class DrawWndUndoKeysBTest : public DrawWndUndoTest {};
+class DrawWndUndoKeysCTest : public DrawWndUndoTest {};
+class DrawWndUndoLabelHandlesTest : public DrawWndUndoTest {};
+class DrawWndUndoHostHandlesTest : public DrawWndUndoTest {};
+class DrawWndUndoBlockHandlesTest : public DrawWndUndoTest {};
+class DrawWndUndoRandomTest : public DrawWndUndoTest {};
+class DrawWndUndoLimitsRandomTest : public DrawWndUndoTest {};
 
 }  // namespace
 
@@ -494,20 +507,27 @@ TEST_F(DrawWndUndoTest, UndoOfAMoveGivesBackWhatTheMoveDragged) {
 // carrying a block. Undo gives back the stored bytes exactly, although dragging the handle back would
 // compute the angle, the turned dependents and the sides again from the handle's place; redo gives the
 // dragged bytes. Then the blocks moved whole, with every place and link given back.
-TEST_F(DrawWndUndoTest, UndoOfHandleDragsAndBlockMovesGivesBackTheBytesExactly) {
+TEST_F(DrawWndUndoHostHandlesTest, UndoOfHandleDragsGivesBackTheBytesExactly) { HandleDrags(true); }
+TEST_F(DrawWndUndoBlockHandlesTest, UndoOfHandleDragsAndBlockMovesGivesBackTheBytesExactly) { HandleDrags(false); }
+
+namespace {
+void DrawWndUndoTest::HandleDrags(bool Hosts) {
     const std::vector<THosted> All = Build(false);
     const TBlocks B = BuildBlocks();
     // The hosts (a mark has no handles) and two labels' own handles two ways each, the blocks and the pipe
     // four ways (a mirror handle flips its block only when the drag crosses the block's axis).
     std::vector<std::tuple<std::string, TGraphObject*, size_t>> Objects;
-    for (size_t K = 0; K < All.size(); ++K)
-        if (!dynamic_cast<TKotaObject*>(All[K].Host)) Objects.emplace_back(HostClasses()[K].Name, All[K].Host, 2);
-    Objects.emplace_back("line's label", All[5].Label, 2);
-    Objects.emplace_back("text's label", All[10].Label, 2);
-    Objects.emplace_back("block", B.Free, 4);
-    Objects.emplace_back("turned mirrored block", B.Turned, 4);
-    Objects.emplace_back("pipe", B.Pipe, 4);
-    Objects.emplace_back("block on a pipe", B.OnPipe, 4);
+    if (Hosts) {
+        for (size_t K = 0; K < All.size(); ++K)
+            if (!dynamic_cast<TKotaObject*>(All[K].Host)) Objects.emplace_back(HostClasses()[K].Name, All[K].Host, 2);
+    } else {
+        Objects.emplace_back("line's label", All[5].Label, 2);
+        Objects.emplace_back("text's label", All[10].Label, 2);
+        Objects.emplace_back("block", B.Free, 4);
+        Objects.emplace_back("turned mirrored block", B.Turned, 4);
+        Objects.emplace_back("pipe", B.Pipe, 4);
+        Objects.emplace_back("block on a pipe", B.OnPipe, 4);
+    }
     // Each block handle that changed its block, by object.
     std::map<TGraphObject*, std::set<Integer>> Changed;
     const TPoint Drags[] = {{-25, 17}, {14, -23}, {30, 8}, {-20, -25}};
@@ -553,6 +573,7 @@ TEST_F(DrawWndUndoTest, UndoOfHandleDragsAndBlockMovesGivesBackTheBytesExactly) 
                 EXPECT_TRUE(SameBytes(Bytes(), Before)) << "undo after redo";
             }
     }
+    if (Hosts) return;
     const std::set<Integer> Free{hiRotatePoint, hiMirrorVPoint, hiMirrorHPoint};
     EXPECT_EQ(Changed[B.Free], Free);
     EXPECT_EQ(Changed[B.Turned], Free);
@@ -600,6 +621,7 @@ TEST_F(DrawWndUndoTest, UndoOfHandleDragsAndBlockMovesGivesBackTheBytesExactly) 
             ASSERT_TRUE(SameBytes(Bytes(), Before));
         }
 }
+}  // namespace
 
 // Moves at the records' coordinate limit (+-2^24), by each Ctrl+arrow and by the mouse: a selection
 // reaching from the drawing area to the limit is thrown back inside the area by the area's edge (its
@@ -772,12 +794,12 @@ TEST_F(DrawWndUndoTest, UndoGivesBackAZeroLengthLine) {
 // and redo must give the bytes of the state it returns to, and at the end undoing everything gives the
 // first bytes (since the last scaling, which the steps before it no longer match) and redoing everything
 // the last ones.
-TEST_F(DrawWndUndoTest, RandomEditsComeBackStateByState) { RandomEdits({1, 2, 3}, false); }
+TEST_F(DrawWndUndoRandomTest, RandomEditsComeBackStateByState) { RandomEdits({1, 2, 3}, false); }
 
 // The same on drawings that also hold every host class with its marks and label at the coordinate limits
 // and the zero mark away from the zero position: no edit takes a coordinate past the range (reading
 // limits none), and every state comes back, the zero position with it.
-TEST_F(DrawWndUndoLimitsTest, RandomEditsComeBackStateByState) { RandomEdits({4, 5, 6, 7}, true); }
+TEST_F(DrawWndUndoLimitsRandomTest, RandomEditsComeBackStateByState) { RandomEdits({4, 5, 6, 7}, true); }
 
 namespace {
 void DrawWndUndoTest::RandomEdits(const std::vector<unsigned>& Seeds, bool AtLimits) {
@@ -1190,11 +1212,17 @@ TEST_F(DrawWndUndoTest, AMoveTheAreasEdgeSwallowsChangesNothing) {
 // Ctrl scrolls, Esc) leave no step. Each edit that changes the drawing records exactly one step, whose
 // undo gives back the stored bytes of everything it changed (the dependents and their links too) and
 // whose redo gives the edited bytes again; an edit that changes nothing records none.
-TEST_F(DrawWndUndoKeysTest, EveryKeyboardEditRecordsOneStepThatUndoAndRedoGiveBackExactly) {
+TEST_F(DrawWndUndoKeysTest, EveryKeyboardEditRecordsOneStepThatUndoAndRedoGiveBackExactly) { EveryKeyboardEdit(0, 4); }
+TEST_F(DrawWndUndoKeysBTest, EveryKeyboardEditRecordsOneStepThatUndoAndRedoGiveBackExactly) { EveryKeyboardEdit(4, 8); }
+TEST_F(DrawWndUndoKeysCTest, EveryKeyboardEditRecordsOneStepThatUndoAndRedoGiveBackExactly) { EveryKeyboardEdit(8, 12); }
+
+namespace {
+void DrawWndUndoTest::EveryKeyboardEdit(size_t From, size_t To) {
     const std::vector<THosted> All = Build(false);
     const WORD Arrows[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
     // A window's own configuration, as the editor gives each: its snapping is what the keys step by.
     auto* WC = new TDrawWndConfig(Form);
+    WC->SetShowGrid(false);
     W->SetDrawConfig(WC);
     ASSERT_TRUE(WC->SnapOn);
     ASSERT_EQ(W->GetSnap(), 5);
@@ -1270,7 +1298,8 @@ TEST_F(DrawWndUndoKeysTest, EveryKeyboardEditRecordsOneStepThatUndoAndRedoGiveBa
         ASSERT_EQ(Steps_(), Was + 1) << "changed without one step";
         ASSERT_TRUE(UndoRedoUndo(Before, Done));
     };
-    for (size_t K = 0; K < All.size(); ++K) {
+    ASSERT_LT(From, All.size());
+    for (size_t K = From; K < To && K < All.size(); ++K) {
         const THosted& H = All[K];
         const std::vector<std::pair<const char*, TGraphObject*>> Targets = {
             {"host", H.Host}, {"mark on the host", H.Mark}, {"label on the host", H.Label}};
@@ -1315,6 +1344,7 @@ TEST_F(DrawWndUndoKeysTest, EveryKeyboardEditRecordsOneStepThatUndoAndRedoGiveBa
         }
     }
 }
+}  // namespace
 
 // A label's handle dragged by the mouse or stepped by Ctrl+arrow keeps the label on its host when the
 // last hit test found the label's box nearer (the box was pointed at), and takes it off its host when it
@@ -1322,7 +1352,7 @@ TEST_F(DrawWndUndoKeysTest, EveryKeyboardEditRecordsOneStepThatUndoAndRedoGiveBa
 // handle's hover tests no object). The box handle moved within its quarter turns nothing: with the host
 // kept nothing changes and no step is left, by the mouse as by the keys. Undo gives back the bytes and
 // the host, redo the edited bytes and the host as the edit left it.
-TEST_F(DrawWndUndoKeysTest, ALabelsHandleDragKeepsItsHostByThePartLastPointedAt) {
+TEST_F(DrawWndUndoLabelHandlesTest, ALabelsHandleDragKeepsItsHostByThePartLastPointedAt) {
     const std::vector<THosted> All = Build(false);
     for (size_t K = 0; K < All.size(); ++K) {
         const THosted& H = All[K];

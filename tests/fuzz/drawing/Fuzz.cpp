@@ -32,6 +32,7 @@
 #include "drawing/PictureHolders.h"
 #include "drawing/Selector.h"
 #include "drawing/Seams.h"
+#include "drawing/EditRecord.h"
 #include "drawing/Undo.h"
 #include "drawing/UpdateRegion.h"
 #include "drawing/VectPicture.h"
@@ -332,20 +333,20 @@ void KeyboardMove(TVectPicture& P, Integer DX, Integer DY) {
     // The keys move a label whole, as its step replays it.
     for (TGraphObject* O : P.Selection)
         if (auto* L = dynamic_cast<ILabelMoveTarget*>(O)) L->SetHitPart(0);
+    // The step judged by what the move did once it has ended, as the window judges it.
+    TEditStep Edit;
+    Edit.Begin(&P, std::vector<TGraphObject*>(P.Selection.begin(), P.Selection.end()));
     P.BeginMove();
     auto* U = new TUndoMove(Integer(P.Selection.size()));
-    P.UndoList->Add(U);
+    Edit.Open(U);
     P.ClampMoveDelta(DX, DY);
     for (TGraphObject* O : P.MovingObjects) O->OffsetBy(O->X, O->Y, DX, DY);
-    // Back by what the objects moved, as the window's step takes it; no step when nothing moved.
-    if (P.MoveDone == TPoint{0, 0} && P.UndoList->Last() == U) {
-        P.UndoList->AtFree(P.UndoList->Count() - 1);
-    } else {
-        U->DX = -P.MoveDone.X;
-        U->DY = -P.MoveDone.Y;
-        U->AddSelection(&P);
-    }
+    // Back by what the objects moved, as the window's step takes it.
+    U->DX = -P.MoveDone.X;
+    U->DY = -P.MoveDone.Y;
+    U->AddSelection(&P);
     P.EndMove();
+    Edit.Settle();
 }
 
 // Moves the selection as the mouse does: the step recorded before the move starts (a lone label's own
@@ -353,14 +354,14 @@ void KeyboardMove(TVectPicture& P, Integer DX, Integer DY) {
 void MouseMove(TVectPicture& P, Integer DX, Integer DY) {
     if (!P.CanMove() || P.Selection.empty() || !P.CanAddUndo()) return;
     TGraphObject* First = P.Selection.front();
-    TUndoItem* Step = nullptr;
+    TEditStep Edit;
+    Edit.Begin(&P, std::vector<TGraphObject*>(P.Selection.begin(), P.Selection.end()));
     TUndoMove* Move = nullptr;
     TUndoMoveLabel* Label = nullptr;
     if (P.Selection.size() == 1 && dynamic_cast<TLabelObject*>(First))
-        Step = Label = new TUndoMoveLabel(First);
+        Edit.Open(Label = new TUndoMoveLabel(First));
     else
-        Step = Move = new TUndoMove(Integer(P.Selection.size()));
-    P.UndoList->Add(Step);
+        Edit.Open(Move = new TUndoMove(Integer(P.Selection.size())));
     P.BeginMove();
     TPoint At{First->X, First->Y};
     for (TPoint Way : {TPoint{DX / 2, DY / 2}, TPoint{DX - DX / 2, DY - DY / 2}}) {
@@ -369,9 +370,7 @@ void MouseMove(TVectPicture& P, Integer DX, Integer DY) {
         for (TGraphObject* O : P.MovingObjects) O->OffsetBy(At.X, At.Y, Way.X, Way.Y);
     }
     const TPoint Back{-P.MoveDone.X, -P.MoveDone.Y};
-    if (Back.X == 0 && Back.Y == 0 && P.UndoList->Last() == Step) {
-        P.UndoList->AtFree(P.UndoList->Count() - 1);
-    } else if (Move) {
+    if (Move) {
         Move->DX = Back.X;
         Move->DY = Back.Y;
         Move->AddSelection(&P);
@@ -380,6 +379,7 @@ void MouseMove(TVectPicture& P, Integer DX, Integer DY) {
         Label->DY = Back.Y;
     }
     P.EndMove();
+    Edit.Settle();
 }
 
 // Hosts moved with what hangs on them (alone, with their dependents before or after them), and the
@@ -489,26 +489,38 @@ void DragHandles(TVectPicture& P) {
                 const std::vector<TSelector*> Hs = HandlesOf(P, O);
                 if (K >= Hs.size()) break;
                 const QByteArray Start = Stored(P);
+                const Integer Steps = P.UndoList->Count(), Redo = P.RedoList ? P.RedoList->Count() : 0;
                 delete P.DragCopy;
                 P.DragCopy = nullptr;
                 Hs[K]->Clone(nullptr, nullptr, P.DragCopy);
                 auto* Copy = static_cast<TSelector*>(P.DragCopy);
+                // Judged by what the drag did once it has ended, as the window judges it.
+                TEditStep Edit;
+                Edit.Begin(&P, {O});
                 auto* U = new TUndoMovePoint(O, Copy->Index, Copy->HandleAngle);
                 U->NewX = U->DX = Copy->X;
                 U->NewY = U->DY = Copy->Y;
                 U->KeepShapes();
-                P.UndoList->Add(U);
+                Edit.Open(U);
                 P.BeginMove();
                 const TPoint From{Copy->X, Copy->Y};
-                Integer DX = 9, DY = -5;
+                // A drag away, out and back, or a jiggle of one unit.
+                static const TPoint Ways[3][2] = {{{9, -5}, {-13, 17}}, {{9, -5}, {-9, 5}}, {{1, 0}, {0, 0}}};
+                const TPoint* Way = Ways[K % 3];
+                Integer DX = Way[0].X, DY = Way[0].Y;
                 P.ClampMoveDelta(DX, DY);
                 Copy->DragBy(WorldSum(From.X, DX), WorldSum(From.Y, DY), DX, DY);
-                Integer EX = -13, EY = 17;
+                Integer EX = Way[1].X, EY = Way[1].Y;
                 P.ClampMoveDelta(EX, EY);
-                Copy->DragBy(WorldSum(Copy->X, EX), WorldSum(Copy->Y, EY), EX, EY);
+                if (EX != 0 || EY != 0) Copy->DragBy(WorldSum(Copy->X, EX), WorldSum(Copy->Y, EY), EX, EY);
                 U->DX = From.X - Copy->X;
                 U->DY = From.Y - Copy->Y;
                 P.EndMove();
+                Edit.Settle();
+                // A step exactly when the drawing changed; one that changed nothing keeps the redo list.
+                const bool Changed = Stored(P) != Start;
+                FUZZ_CHECK(P.UndoList->Count() == Steps + (Changed ? 1 : 0));
+                if (!Changed && P.RedoList) FUZZ_CHECK(P.RedoList->Count() == Redo);
                 CheckStep(P, Start);
             }
         }
@@ -766,8 +778,9 @@ std::vector<TLayer*> UserLayers(TVectPicture& P) {
     return R;
 }
 
-// Objects moved to another layer as the editor's layer command does (no step of its own), between a step
-// and its undo: the step undone, redone and undone again agrees with itself, the drawing reads back as it
+// Objects moved to another layer as the editor's layer command does (a step of its own, whose undo gives
+// back the bytes before it), between a step and its undo: the step undone, redone and undone again agrees
+// with itself, the drawing reads back as it
 // is written, and a step after the layer change undoes to the bytes it left. Then layers frozen or hidden
 // between an edit and its undo: the undo gives the bytes of the drawing before the edit with that layer so
 // (a hidden layer also for the redo), and the layer thawed or shown again the bytes before the edit. The
@@ -789,13 +802,18 @@ void LayersBetweenEditAndUndo(TVectPicture& P, uint8_t Seed) {
         TLayer* Target = Targets[C.Below(Targets.size())];
         P.SetActiveLayer(Target);
         SelectThese(P, Sel);
+        const QByteArray BeforeLayer = Stored(P);
+        const Integer Steps = P.UndoList->Count();
         P.MoveSelectionToCurLayer();
         const QByteArray Moved = Stored(P);
+        // The layer command's own step exactly when it moved anything; its undo gives back the bytes.
+        FUZZ_CHECK(P.UndoList->Count() == Steps + (Moved != BeforeLayer ? 1 : 0));
         CheckHits(P);
         Rewritten(Moved);
         if (P.CanUndo()) {
             P.UndoList->Undo();
             const QByteArray Undone = Stored(P);
+            if (Moved != BeforeLayer) FUZZ_CHECK(Undone == BeforeLayer);
             CheckHits(P);
             P.RedoList->Redo();
             FUZZ_CHECK(Stored(P) == Moved);

@@ -1,0 +1,725 @@
+// Every change of the drawing made through the window is one undo step, and nothing else is: random
+// drawings of every host class with marks, labels and text labels on them, groups, frozen and hidden
+// layers, edited by random mouse drags (of the selection, of handles, Ctrl copy-drags, Esc on the way,
+// out and back, one-pixel jiggles), keys, layer commands, undo and redo. After every edit the stored
+// bytes changed exactly when one step was added and the drawing was marked; an edit that changed nothing
+// keeps the redo list; undo all and redo all give back every state byte for byte.
+#include "editor/window/DrawWnd.h"
+#include "editor/window/EditorTools.h"
+
+#include "drawing/DrawState.h"
+#include "drawing/GraphClipBoard.h"
+#include "drawing/GroupObject.h"
+#include "drawing/KotaObjects.h"
+#include "drawing/LabelObjects.h"
+#include "drawing/Layer.h"
+#include "drawing/LineObjects.h"
+#include "drawing/MetafileExport.h"
+#include "drawing/PointObjects.h"
+#include "drawing/RectObjects.h"
+#include "drawing/Selector.h"
+#include "drawing/Undo.h"
+#include "drawing/UpdateRegion.h"
+#include "drawing/VectPicture.h"
+#include "drawing/config/DrawConfig.h"
+#include "StreamBytes.h"
+#include "platform/forms/Forms.h"
+#include "platform/graphics/Metafiles.h"
+#include "platform/windows/TestServices.h"
+#include "platform/windows/WinApi.h"
+
+#include "HostClasses.h"
+#include "InputSteps.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <random>
+#include <string>
+
+
+namespace {
+
+testing::AssertionResult SameBytes(const QByteArray& Got, const QByteArray& Expected) {
+    if (Got == Expected) return testing::AssertionSuccess();
+    qsizetype I = 0;
+    while (I < Got.size() && I < Expected.size() && Got[I] == Expected[I]) ++I;
+    return testing::AssertionFailure() << Got.size() << " bytes, expected " << Expected.size() << "; first difference at "
+                                       << I << ": " << Got.mid(I, 24).toHex().toStdString() << " instead of "
+                                       << Expected.mid(I, 24).toHex().toStdString();
+}
+
+class DrawWndEditSteps : public testing::Test, public TInputSteps {
+protected:
+    using TInputSteps::Run;
+
+    void SetUp() override {
+        ResetTestServices();
+        Application->ResetTerminated();
+        Config = GlobalDrawConfig();
+        ASSERT_NE(Config, nullptr);
+        Config->SetDefaults();
+        Config->SelMode = smSelect;
+        DrawState().ToolCursorId = 6;
+        DrawState().PickKinds.reset();
+        DrawState().PickKinds.set(255);
+        MakeGroupFromSelection = MakeGroupObjectFromSelection;
+        Form = new TForm(Application, TCustomForm::TCreateNew{});
+        Form->AfterConstruction();
+        Form->SetBounds(0, 0, 700, 600);
+        W = new TDrawWnd(Form);
+        W->SetParent(Form);
+        W->SetScrollBars(ssNone);
+        W->SetColor(clWhite);
+        W->SetBounds(0, 0, 440, 340);
+        // Without the grid (no part of what is checked here; its dots cost every paint).
+        auto* WC = new TDrawWndConfig(Form);
+        WC->SetShowGrid(false);
+        W->SetDrawConfig(WC);
+        Form->Show();
+        Application->ProcessMessages();
+        Fresh();
+        W->SetScale(1);
+        W->ZoomToRect(-220, -170, 220, 170);
+        Application->ProcessMessages();
+        W->SetFocus();
+        Application->ProcessMessages();
+        SetModalHook([](const TModalEvent& E) {
+            if (E.Kind == TModalKind::MessageBox && E.Phase == TModalPhase::Opened) E.Close(IDOK);
+        });
+    }
+    void TearDown() override {
+        InputKey(VK_CONTROL, false);
+        Application->ProcessMessages();
+        SetGraphClipBoard(nullptr);
+        Config->ConstructedObject = nullptr;
+        FreeObject(Form);
+        Application->ProcessMessages();
+        delete Pic;
+        Config->SetDefaults();
+        ResetTestServices();
+    }
+    void Fresh() {
+        TVectPicture* Old = Pic;
+        Pic = new TVectPicture();
+        Pic->ZeroPosY = 0;
+        W->SetPicture(Pic);
+        delete Old;
+        SetGraphClipBoard(nullptr);
+    }
+
+    // The hosts: the twelve classes and a relative insertion point.
+    static TGraphObject* MakeHost(size_t Class, Integer X, Integer Y) {
+        if (Class < HostClasses().size()) return HostClasses()[Class].Make(X, Y);
+        return new TRelativeInsertionPointObject(X, Y);
+    }
+    static size_t HostClassCount() { return HostClasses().size() + 1; }
+
+    // A random drawing in the window's view: hosts of random classes in the cells of a 4 x 3 grid, each
+    // with random dependents (a mark on it, a label, a text label, a second mark), on the base layer or
+    // one of two others; some grouped.
+    void Build(std::mt19937& Rng) {
+        auto Pick = [&](size_t N) { return size_t(std::uniform_int_distribution<size_t>(0, N - 1)(Rng)); };
+        TLayer* Others[2] = {Pic->NewLayer(QStringLiteral("Opisy")), Pic->NewLayer(QStringLiteral("Inne"))};
+        Others[0]->Id = 7;
+        Others[1]->Id = 8;
+        for (size_t Cell = 0; Cell < 12; ++Cell) {
+            if (Pick(5) == 0) continue;
+            const Integer X = -190 + Integer(Cell % 4) * 100 + Integer(Pick(21)), Y = -140 + Integer(Cell / 4) * 100 + Integer(Pick(21));
+            TLayer* L = Pick(3) == 0 ? Others[Pick(2)] : Pic->BaseLayer;
+            TGraphObject* Host = MakeHost(Pick(HostClassCount()), X, Y);
+            L->AddObject(Host);
+            auto Hang = [&](TGraphObject* D) {
+                (Pick(4) == 0 ? Others[Pick(2)] : L)->AddObject(D);
+                D->SetAttachedTo(Host);
+            };
+            if (Pick(2) == 0) Hang(new TKotaObject(X, Y));
+            if (Pick(2) == 0) Hang(new TLabelObject(X + 5, Y + 5, X + 25, Y + 50));
+            if (Pick(3) == 0) {
+                auto* T = new TTextLabelObject(X + 30, Y + 5, X + 45, Y + 40);
+                T->SetTextValue(QStringLiteral("Opis"));
+                Hang(T);
+            }
+            if (Pick(4) == 0) Hang(new TKotaObject(X + 30, Y + 12));
+        }
+        Application->ProcessMessages();
+        // A group or two of top-level objects, made as the user makes them.
+        for (size_t G = Pick(3); G > 0; --G) {
+            std::vector<TGraphObject*> Top = TopLevel();
+            if (Top.size() < 2) break;
+            Select({Top[Pick(Top.size())], Top[Pick(Top.size())]});
+            Command(0xFDD);
+        }
+        Pic->DeselectAll();
+        Pic->ClearUndo();
+        Pic->ClearRedo();
+        Application->ProcessMessages();
+    }
+    std::vector<TGraphObject*> TopLevel() const {
+        std::vector<TGraphObject*> Top;
+        std::vector<TLayer*> Layers = Pic->Layers;
+        Layers.push_back(Pic->GroupLayer);
+        for (TLayer* L : Layers)
+            for (Integer I = 0; I < L->Objects->Count(); ++I)
+                if (!L->Objects->Obj(I)->OwnerGroup) Top.push_back(L->Objects->Obj(I));
+        return Top;
+    }
+
+    // The drawing's stored bytes with every object measured alike (painted whole, with the marks'
+    // levels as a store sets them) and the layers' frozen and hidden flags as they were at the start:
+    // the layer dialog's settings are not edits with steps.
+    QByteArray Bytes() {
+        std::vector<std::pair<TLayer*, Byte>> Flags;
+        for (TLayer* L : Pic->Layers) {
+            Flags.emplace_back(L, Byte(L->Frozen() | (L->Visible() << 1)));
+            L->Flags = (L->Flags & ~lfFrozen) | lfVisible;
+        }
+        {
+            TObjectStream Levels;
+            Pic->Store(Levels);
+            TMetafile Emf;
+            PaintDrawingToMetafile(*Pic, Emf, true, false, true, QStringLiteral("steps"));
+        }
+        TObjectStream S;
+        Pic->Store(S);
+        for (auto [L, F] : Flags) L->Flags = (L->Flags & ~(lfFrozen | lfVisible)) | ((F & 1) ? lfFrozen : 0) | ((F & 2) ? lfVisible : 0);
+        return StreamBytes(S);
+    }
+    void Select(const std::vector<TGraphObject*>& Objs) {
+        Pic->DeselectAll();
+        for (TGraphObject* O : Objs) Pic->SelectObject(O, true);
+        Application->ProcessMessages();
+    }
+    TPoint Screen(TPoint World) const { return W->WorldToScreen(World); }
+    Integer Pixels(Integer N) const { return Integer(N * W->UnitsPerPixelX()); }
+    void Command(UINT Msg) {
+        SendMessage(W->Handle(), Msg, 0, 0);
+        Application->ProcessMessages();
+    }
+    void CtrlArrow(WORD Key) {
+        InputKey(VK_CONTROL, true);
+        InputKeyPress(Key);
+        InputKey(VK_CONTROL, false);
+        Application->ProcessMessages();
+    }
+    bool InView(TPoint P) const {
+        const TRect V = W->GetViewRect();
+        return P.X != EmptyInt && P.X >= V.Left + 5 && P.X <= V.Right - 5 && P.Y >= V.Top + 5 && P.Y <= V.Bottom - 5;
+    }
+    // A point where a press picks Obj (not a handle); EmptyInt when there is none.
+    TPoint PickPoint(TGraphObject* Obj) {
+        TUpdateRegion R;
+        Obj->AddToRegion(&R);
+        R.AddPoint(Obj->X, Obj->Y);
+        std::vector<TPoint> Tries{TPoint{Obj->X, Obj->Y}};
+        for (Integer I = 0; I <= 6; ++I)
+            for (Integer J = 0; J <= 6; ++J)
+                Tries.push_back(TPoint{R.Left + (R.Right - R.Left) * J / 6, R.Top + (R.Bottom - R.Top) * I / 6});
+        for (TPoint P : Tries)
+            if (InView(P) && W->FindObjectAt(P.X, P.Y) == Obj && !W->FindHandleAt(P.X, P.Y)) return P;
+        return TPoint{EmptyInt, EmptyInt};
+    }
+    // A left drag along Path (world points); Midway runs after the first movement; Ctrl held throughout
+    // for a copy-drag.
+    void DragAlong(const std::vector<TPoint>& Path, bool Ctrl, std::function<void()> Midway) {
+        if (Ctrl) InputKey(VK_CONTROL, true);
+        Step([] { AdvanceClock(1000); });
+        Step([this, P = Path[0]] { InputMouseMove(Screen(P)); });
+        Step([this, P = Path[0]] { InputMouseButton(TTestButton::Left, true, Screen(P)); });
+        Step([this] { AdvanceClock(Config->DrawDelay + 10); });
+        for (size_t I = 1; I < Path.size(); ++I) {
+            Step([this, P = Path[I]] { InputMouseMove(Screen(P)); });
+            if (I == 1 && Midway) Step(Midway);
+        }
+        Step([this, P = Path.back()] { InputMouseButton(TTestButton::Left, false, Screen(P)); });
+        Run();
+        if (Ctrl) InputKey(VK_CONTROL, false);
+        Application->ProcessMessages();
+    }
+
+    // Random sequences from each seed; returns the edits made of each kind.
+    void Sequences(unsigned FirstSeed, unsigned Count, int Edits);
+
+    TGlobalDrawConfig* Config = nullptr;
+    TForm* Form = nullptr;
+    TDrawWnd* W = nullptr;
+    TVectPicture* Pic = nullptr;
+};
+
+// Each group of seeds is its own CTest entry.
+class DrawWndEditStepsB : public DrawWndEditSteps {};
+class DrawWndEditStepsC : public DrawWndEditSteps {};
+
+// The faults the random sequences found, each shown alone.
+class DrawWndEditStepCases : public DrawWndEditSteps {
+protected:
+    struct TBefore {
+        QByteArray Bytes;
+        Integer Steps, Redo;
+        bool Marked;
+    };
+    TBefore Take(bool Marked) {
+        TBefore B{Bytes(), Pic->UndoList->Count(), Pic->RedoList->Count(), Marked};
+        Pic->Modified = Marked;
+        return B;
+    }
+    // After an edit from B: changed exactly when one step was added and the drawing marked, the step's
+    // undo giving B back and its redo the edit's bytes; unchanged, the lists and the flag as they were.
+    testing::AssertionResult OneStepExactlyWhenChanged(const TBefore& B, bool& Changed) {
+        const bool Marked = Pic->Modified;
+        const QByteArray Now = Bytes();
+        const Integer Added = Pic->UndoList->Count() - B.Steps;
+        Changed = Now != B.Bytes;
+        if (!Changed) {
+            if (Added != 0) return testing::AssertionFailure() << "a step for an edit that changed nothing";
+            if (Pic->RedoList->Count() != B.Redo) return testing::AssertionFailure() << "the redo list changed";
+            if (Marked != B.Marked) return testing::AssertionFailure() << "the flag changed";
+            return testing::AssertionSuccess();
+        }
+        if (Added != 1) return testing::AssertionFailure() << "a change with " << Added << " steps";
+        if (!Marked) return testing::AssertionFailure() << "a change not marked";
+        Command(WM_UNDO);
+        if (testing::AssertionResult R = SameBytes(Bytes(), B.Bytes); !R) return R << " (undo)";
+        Command(0xFCD);
+        if (testing::AssertionResult R = SameBytes(Bytes(), Now); !R) return R << " (redo)";
+        return testing::AssertionSuccess();
+    }
+};
+class DrawWndEditStepCasesB : public DrawWndEditStepCases {};
+
+void DrawWndEditSteps::Sequences(unsigned FirstSeed, unsigned Count, int Edits) {
+    std::array<int, 16> Made{};
+    for (unsigned Seed = FirstSeed; Seed < FirstSeed + Count; ++Seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << Seed);
+        Fresh();
+        std::mt19937 Rng(Seed);
+        auto Pick = [&](size_t N) { return size_t(std::uniform_int_distribution<size_t>(0, N - 1)(Rng)); };
+        Build(Rng);
+        // The states the undo list leads back to.
+        std::vector<QByteArray> States{Bytes()};
+        size_t Cur = 0;
+        // The bytes as the last edit, undo or redo left them (selecting and pointing store nothing).
+        QByteArray Last = States[0];
+        std::string History;
+        for (int Op = 0; Op < Edits; ++Op) {
+            const size_t Kind = Pick(16);
+            SCOPED_TRACE(testing::Message() << "edit " << Op << ", kind " << Kind);
+            History += " " + std::to_string(Kind);
+            const std::vector<TGraphObject*> Top = TopLevel();
+            // A fresh selection: one object, a host with some of its dependents, or a few objects.
+            if (Kind < 12 && !Top.empty()) {
+                std::vector<TGraphObject*> Sel;
+                TGraphObject* First = Top[Pick(Top.size())];
+                if (First->Host && Pick(2) == 0) First = First->Host;
+                Sel.push_back(First);
+                const size_t Way = Pick(3);
+                if (Way == 1) {
+                    for (Integer I = 0; I < First->Dependents->Count(); ++I)
+                        if (Pick(2) == 0) Sel.insert(Sel.begin() + Integer(Pick(Sel.size() + 1)), First->DependentAt(I));
+                } else if (Way == 2) {
+                    for (size_t N = 1 + Pick(2); N > 0; --N) Sel.push_back(Top[Pick(Top.size())]);
+                }
+                Select(Sel);
+            }
+            const QByteArray Start = Last;
+            const Integer Was = Pic->UndoList->Count();
+            const Integer RedoWas = Pic->RedoList->Count();
+            const bool MarkedBefore = Pick(2) == 0;
+            Pic->Modified = MarkedBefore;
+            bool MarksAnyway = false;  // the layer command marks the drawing whatever it moves
+            switch (Kind) {
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+            case 4: {
+                // A drag of the selection, or of a handle of one selected object.
+                const bool Handle = Kind >= 3 && Pic->Selection.size() >= 1;
+                TPoint From{EmptyInt, EmptyInt};
+                if (Handle) {
+                    TGraphObject* O = Pic->Selection.front();
+                    Select({O});
+                    Pic->UpdateSelectors();
+                    Application->ProcessMessages();
+                    const Integer N = Pic->SelectionLayer->Objects->Count();
+                    if (N == 0) break;
+                    TGraphObject* H = Pic->SelectionLayer->Objects->Obj(Integer(Pick(size_t(N))));
+                    From = TPoint{H->X, H->Y};
+                    if (!InView(From) || W->FindHandleAt(From.X, From.Y) != H) break;
+                    // The pointer comes to the handle over the object or from empty space: a label's part.
+                    for (const TPoint P : {TPoint{From.X + Pixels(Integer(Pick(7)) - 3), From.Y + Pixels(Integer(Pick(7)) - 3)}, From}) {
+                        InputMouseMove(Screen(P));
+                        Application->ProcessMessages();
+                    }
+                } else {
+                    for (TGraphObject* O : Pic->Selection)
+                        if (From.X == EmptyInt) From = PickPoint(O);
+                    if (From.X == EmptyInt) break;
+                }
+                const size_t Path = Pick(5);
+                const Integer DX = Pixels(Integer(Pick(41)) - 20), DY = Pixels(Integer(Pick(41)) - 20);
+                std::vector<TPoint> Way;
+                switch (Path) {
+                case 0: Way = {From, TPoint{From.X + DX, From.Y + DY}}; break;                           // plain
+                case 1: Way = {From, TPoint{From.X + DX, From.Y + DY}, From}; break;                     // out and back
+                case 2: Way = {From, TPoint{From.X + Pixels(1), From.Y + Pixels(Integer(Pick(3)) - 1)}}; break;  // jiggle
+                default: Way = {From, TPoint{From.X + DX / 2, From.Y}, TPoint{From.X + DX, From.Y + DY}}; break;
+                }
+                const bool Esc = Path == 3 || Pick(6) == 0;
+                const bool Ctrl = !Handle && Pick(4) == 0;
+                History += std::string(Handle ? " handle" : " drag") + std::to_string(Path) + (Esc ? "e" : "") + (Ctrl ? "c" : "");
+                DragAlong(Way, Ctrl, Esc ? std::function<void()>([] {
+                    InputKeyPress(VK_ESCAPE);
+                    Application->ProcessMessages();
+                })
+                                         : std::function<void()>());
+                Config->SelMode = smSelect;
+                ++Made[Handle ? 1 : 0];
+                break;
+            }
+            case 5:
+            case 6: {
+                // Ctrl+arrow: the selection, or the handle under the pointer.
+                if (Kind == 6 && Pic->Selection.size() >= 1) {
+                    Select({Pic->Selection.front()});
+                    Pic->UpdateSelectors();
+                    Application->ProcessMessages();
+                    const Integer N = Pic->SelectionLayer->Objects->Count();
+                    if (N == 0) break;
+                    TGraphObject* H = Pic->SelectionLayer->Objects->Obj(Integer(Pick(size_t(N))));
+                    if (!InView(TPoint{H->X, H->Y})) break;
+                    for (const TPoint P : {TPoint{H->X + Pixels(3), H->Y}, TPoint{H->X, H->Y}}) {
+                        InputMouseMove(Screen(P));
+                        Application->ProcessMessages();
+                    }
+                    if (Pic->HotObject != H) break;
+                    ++Made[3];
+                } else {
+                    InputMouseMove(Screen(TPoint{-215, -165}));
+                    Application->ProcessMessages();
+                    ++Made[2];
+                }
+                CtrlArrow(std::array<WORD, 4>{VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN}[Pick(4)]);
+                break;
+            }
+            case 7: Command(std::array<UINT, 4>{WM_CLEAR, WM_CUT, 0xFDD, 0xFDE}[Pick(4)]); ++Made[4]; break;
+            case 8: Command(std::array<UINT, 4>{0xFE1, 0xFE2, 0xFE3, 0xFE4}[Pick(4)]); ++Made[5]; break;
+            case 9: {
+                // The layer command: the selection onto the active layer.
+                Pic->SetActiveLayer(Pic->Layers[Pick(Pic->Layers.size())]);
+                W->ChangeLayer();
+                Application->ProcessMessages();
+                MarksAnyway = true;
+                ++Made[6];
+                break;
+            }
+            case 10: {
+                // A layer frozen, thawed, hidden or shown (the layer dialog's settings, no steps).
+                TLayer* L = Pic->Layers[Pick(Pic->Layers.size())];
+                if (Pick(2) == 0)
+                    L->SetFrozen(!L->Frozen());
+                else
+                    L->SetVisible(!L->Visible());
+                Pic->DeselectAll();
+                Application->ProcessMessages();
+                ++Made[7];
+                break;
+            }
+            case 11:
+            case 12:
+            case 13:
+                if (W->CanUndo()) {
+                    Command(WM_UNDO);
+                    ASSERT_GT(Cur, 0u);
+                    --Cur;
+                    Last = Bytes();
+                    ASSERT_TRUE(SameBytes(Last, States[Cur])) << "undo" << History;
+                    ++Made[8];
+                }
+                continue;
+            default:
+                if (W->CanRedo()) {
+                    Command(0xFCD);
+                    ++Cur;
+                    ASSERT_LT(Cur, States.size());
+                    Last = Bytes();
+                    ASSERT_TRUE(SameBytes(Last, States[Cur])) << "redo" << History;
+                    ++Made[9];
+                }
+                continue;
+            }
+            // (Storing clears the flag: read first.)
+            const bool Marked = Pic->Modified;
+            const QByteArray Now = Bytes();
+            Last = Now;
+            const Integer Added = Pic->UndoList->Count() - Was;
+            if (Now == Start) {
+                ASSERT_EQ(Added, 0) << "a step for an edit that changed nothing" << History;
+                ASSERT_EQ(Pic->RedoList->Count(), RedoWas) << "the redo list changed by an edit that changed nothing" << History;
+                if (!MarksAnyway) {
+                    ASSERT_EQ(Marked, MarkedBefore) << "marked by an edit that changed nothing" << History;
+                }
+                continue;
+            }
+            ASSERT_EQ(Added, 1) << "a change with " << Added << " steps" << History;
+            ASSERT_TRUE(Marked) << "a change not marked" << History;
+            ASSERT_EQ(Pic->RedoList->Count(), 0) << History;
+            States.resize(Cur + 1);
+            States.push_back(Now);
+            Cur = States.size() - 1;
+        }
+        while (W->CanUndo()) {
+            Command(WM_UNDO);
+            ASSERT_GT(Cur, 0u);
+            --Cur;
+            ASSERT_TRUE(SameBytes(Bytes(), States[Cur])) << "undo all" << History;
+        }
+        ASSERT_EQ(Cur, 0u);
+        while (W->CanRedo()) {
+            Command(0xFCD);
+            ++Cur;
+            ASSERT_LT(Cur, States.size());
+            ASSERT_TRUE(SameBytes(Bytes(), States[Cur])) << "redo all" << History;
+        }
+        ASSERT_EQ(Cur, States.size() - 1);
+        Pic->DeselectAll();
+        Application->ProcessMessages();
+    }
+    const char* Names[] = {"drags", "handle drags", "key moves", "key handle steps", "edits", "mirrors", "layer commands",
+                           "layer settings", "undos", "redos"};
+    for (int I = 0; I < 10; ++I) {
+        EXPECT_GT(Made[size_t(I)], 0) << Names[I];
+        RecordProperty(Names[I], Made[size_t(I)]);
+    }
+}
+
+}  // namespace
+
+TEST_F(DrawWndEditSteps, EveryChangeIsOneStepAndNothingElseIs) { Sequences(1, 16, 30); }
+TEST_F(DrawWndEditStepsB, EveryChangeIsOneStepAndNothingElseIs) { Sequences(101, 16, 30); }
+TEST_F(DrawWndEditStepsC, EveryChangeIsOneStepAndNothingElseIs) { Sequences(201, 16, 30); }
+
+// A label's leader handle (at its start on the host) dragged by one pixel each way, the pointer coming to
+// it over the leader or over the box (the part the label's rule reads): whether the label lets go of its
+// host is decided at the end of the drag, and the step with it. On every host class, labels and text
+// labels. Before, the step was judged before the drag's end let the label go: no step, the drawing left
+// unmarked, and Undo took back the edit before.
+TEST_F(DrawWndEditStepCases, AOnePixelDragOfALabelsLeaderHandleIsOneStepExactlyWhenItChangesTheDrawing) {
+    int Changes = 0, Cases = 0;
+    for (size_t Class = 0; Class < HostClassCount(); ++Class)
+        for (const bool Text : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (Class < HostClasses().size() ? HostClasses()[Class].Name : "relative insertion point")
+                                            << (Text ? ", text label" : ", label"));
+            Fresh();
+            TGraphObject* Host = MakeHost(Class, -20, -20);
+            Pic->BaseLayer->AddObject(Host);
+            TLabelObject* L = Text ? new TTextLabelObject(-15, -15, 40, 60) : new TLabelObject(-15, -15, 40, 60);
+            if (Text) L->SetTextValue(QStringLiteral("Opis"));
+            Pic->BaseLayer->AddObject(L);
+            L->SetAttachedTo(Host);
+            ASSERT_EQ(L->Host, Host);
+            Application->ProcessMessages();
+            for (const TPoint D : {TPoint{1, 0}, TPoint{0, 1}, TPoint{-1, 0}, TPoint{0, -1}})
+                for (const bool OverBox : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << "by " << D.X << ", " << D.Y << (OverBox ? ", over the box" : ", over the leader"));
+                    Select({L});
+                    Pic->UpdateSelectors();
+                    Application->ProcessMessages();
+                    const TPoint At{L->X, L->Y};
+                    const TRect Box = L->GetLabelBox();
+                    const TPoint Over = OverBox ? TPoint{(Box.Left + Box.Right) / 2, (Box.Top + Box.Bottom) / 2}
+                                                : TPoint{L->X + L->dX / 2, L->Y + L->dY / 2};
+                    for (const TPoint P : {Over, At}) {
+                        InputMouseMove(Screen(P));
+                        Application->ProcessMessages();
+                    }
+                    auto* H = dynamic_cast<TSelector*>(Pic->HotObject);
+                    if (!H || H->Owner != L || H->Index != 1) continue;  // the host's own place under it
+                    const TBefore B = Take((Cases & 1) == 0);
+                    DragAlong({At, TPoint{At.X + Pixels(D.X), At.Y + Pixels(D.Y)}}, false, {});
+                    bool Changed = false;
+                    EXPECT_TRUE(OneStepExactlyWhenChanged(B, Changed));
+                    Changes += Changed;
+                    ++Cases;
+                    // Back to the label on its host for the next case.
+                    while (W->CanUndo()) Command(WM_UNDO);
+                    Pic->ClearRedo();
+                    if (L->Host != Host) L->SetAttachedTo(Host);
+                }
+        }
+    EXPECT_GT(Cases, 100);
+    EXPECT_GT(Changes, 0);
+}
+
+// Edits that change nothing keep the redo list (and leave no step, and the flag as it was): the selection
+// or a handle dragged out and back, with Esc on the way or not, a one-pixel jiggle of the selection that
+// snapping takes back, a click, a key's step of a handle at the drawing area's edge. Before, the step was
+// added as the drag started, which emptied the redo list, and dropped at the release.
+TEST_F(DrawWndEditStepCases, EditsThatChangeNothingKeepTheRedoList) {
+    auto Make = [&] {
+        Fresh();
+        auto* Line = new TLineObject(0, 0, 60, 0);
+        Pic->BaseLayer->AddObject(Line);
+        auto* Mark = new TKotaObject(0, 0);
+        Pic->BaseLayer->AddObject(Mark);
+        Mark->SetAttachedTo(Line);
+        auto* Label = new TLabelObject(5, 5, 25, 60);
+        Pic->BaseLayer->AddObject(Label);
+        Label->SetAttachedTo(Line);
+        const Integer Edge = Pic->XLimit() - DrawState().WorldOffset - 5;
+        auto* AtEdge = new TLineObject(Edge - 40, 0, Edge, 0);
+        Pic->BaseLayer->AddObject(AtEdge);
+        auto* Other = new TRectangleObject(-150, -120, -100, -90);
+        Pic->BaseLayer->AddObject(Other);
+        Application->ProcessMessages();
+        // A step to redo: the rectangle moved and the move undone.
+        Select({Other});
+        InputMouseMove(Screen(TPoint{-215, -165}));
+        CtrlArrow(VK_RIGHT);
+        Command(WM_UNDO);
+        EXPECT_EQ(Pic->RedoList->Count(), 1);
+        return std::make_tuple(Line, Label, AtEdge);
+    };
+    auto Esc = [] {
+        InputKeyPress(VK_ESCAPE);
+        Application->ProcessMessages();
+    };
+    auto OnHandle = [&](TGraphObject* Obj, TPoint At) {
+        Select({Obj});
+        Pic->UpdateSelectors();
+        Application->ProcessMessages();
+        for (const TPoint P : {TPoint{At.X - Pixels(12), At.Y + Pixels(9)}, At}) {
+            InputMouseMove(Screen(P));
+            Application->ProcessMessages();
+        }
+        auto* S = dynamic_cast<TSelector*>(Pic->HotObject);
+        EXPECT_TRUE(S && S->Owner == Obj);
+        return At;
+    };
+    auto PickOf = [&](TGraphObject* Obj) {
+        Select({Obj});
+        const TPoint P = PickPoint(Obj);
+        EXPECT_NE(P.X, EmptyInt);
+        return P;
+    };
+    auto OutAndBack = [&](TPoint At, std::function<void()> Midway) {
+        DragAlong({At, TPoint{At.X + Pixels(15), At.Y + Pixels(10)}, At}, false, std::move(Midway));
+    };
+    struct TCase {
+        const char* Name;
+        std::function<void(TLineObject*, TLabelObject*, TLineObject*)> Do;
+    };
+    const TCase Cases[] = {
+        {"the selection dragged out and back", [&](TLineObject* L, TLabelObject*, TLineObject*) { OutAndBack(PickOf(L), {}); }},
+        {"the selection dragged out and back with Esc", [&](TLineObject* L, TLabelObject*, TLineObject*) { OutAndBack(PickOf(L), Esc); }},
+        {"a lone label dragged out and back", [&](TLineObject*, TLabelObject* B, TLineObject*) { OutAndBack(PickOf(B), {}); }},
+        {"a handle dragged out and back", [&](TLineObject* L, TLabelObject*, TLineObject*) { OutAndBack(OnHandle(L, {60, 0}), {}); }},
+        {"a handle dragged out and back with Esc", [&](TLineObject* L, TLabelObject*, TLineObject*) { OutAndBack(OnHandle(L, {60, 0}), Esc); }},
+        {"a handle dragged past the area's edge",
+         [&](TLineObject*, TLabelObject*, TLineObject* E) {
+             W->ZoomToRect(E->X + E->dX - 220, -170, E->X + E->dX + 220, 170);
+             Application->ProcessMessages();
+             const TPoint At = OnHandle(E, {E->X + E->dX, 0});
+             DragAlong({At, TPoint{At.X + Pixels(15), At.Y}}, false, {});
+         }},
+        {"a handle stepped by the keys past the area's edge",
+         [&](TLineObject*, TLabelObject*, TLineObject* E) {
+             W->ZoomToRect(E->X + E->dX - 220, -170, E->X + E->dX + 220, 170);
+             Application->ProcessMessages();
+             OnHandle(E, {E->X + E->dX, 0});
+             CtrlArrow(VK_RIGHT);
+         }},
+        {"a click on the selection",
+         [&](TLineObject* L, TLabelObject*, TLineObject*) {
+             const TPoint At = PickOf(L);
+             DragAlong({At}, false, {});
+         }},
+    };
+    for (const TCase& C : Cases)
+        for (const bool Marked : {false, true}) {
+            SCOPED_TRACE(testing::Message() << C.Name << (Marked ? ", marked before" : ""));
+            auto [Line, Label, AtEdge] = Make();
+            const TBefore B = Take(Marked);
+            C.Do(Line, Label, AtEdge);
+            Config->SelMode = smSelect;
+            W->ZoomToRect(-220, -170, 220, 170);
+            Application->ProcessMessages();
+            bool Changed = true;
+            EXPECT_TRUE(OneStepExactlyWhenChanged(B, Changed));
+            EXPECT_FALSE(Changed);
+        }
+}
+
+// The layer command is a change like any other: one step, whose undo puts every object back on its layer
+// in its place there, and whose redo moves them again. Before, it recorded none.
+TEST_F(DrawWndEditStepCases, TheLayerCommandIsOneStep) {
+    TLayer* Other = Pic->NewLayer(QStringLiteral("Opisy"));
+    std::vector<TGraphObject*> Objs;
+    for (Integer I = 0; I < 6; ++I) {
+        auto* L = new TLineObject(-150 + 40 * I, -50, -130 + 40 * I, 20);
+        (I % 2 ? Other : Pic->BaseLayer)->AddObject(L);
+        Objs.push_back(L);
+    }
+    Application->ProcessMessages();
+    for (TLayer* Target : {Other, Pic->BaseLayer}) {
+        SCOPED_TRACE(Target == Other ? "onto the other layer" : "onto the base layer");
+        Select({Objs[4], Objs[0], Objs[3]});
+        Pic->SetActiveLayer(Target);
+        const TBefore B = Take(false);
+        W->ChangeLayer();
+        Application->ProcessMessages();
+        bool Changed = false;
+        EXPECT_TRUE(OneStepExactlyWhenChanged(B, Changed));
+        EXPECT_TRUE(Changed);
+    }
+}
+
+// The redo of a deletion takes again what the deletion took, also from a layer frozen after the deletion
+// was undone (the deletion passes over frozen layers, and its redo left the objects there: other bytes than
+// the deletion's). Objects alone, a host with its label and mark, a group; the layer of the objects or of
+// the label frozen.
+TEST_F(DrawWndEditStepCasesB, TheRedoOfADeletionTakesWhatTheDeletionTookFromALayerFrozenSince) {
+    struct TCase {
+        const char* Name;
+        bool Group;
+        bool FreezeLabelsLayer;
+    };
+    const TCase Cases[] = {{"a host with its label and mark", false, false},
+                           {"the label's layer frozen", false, true},
+                           {"a group", true, false},
+                           {"a group, the label's layer frozen", true, true}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Fresh();
+        TLayer* Frozen = Pic->NewLayer(QStringLiteral("Opisy"));
+        TLayer* LabelLayer = C.FreezeLabelsLayer ? Frozen : Pic->NewLayer(QStringLiteral("Inne"));
+        auto* Host = new TLineObject(-50, 0, 50, 0);
+        Frozen->AddObject(Host);
+        auto* Label = new TLabelObject(-40, 5, -20, 60);
+        LabelLayer->AddObject(Label);
+        Label->SetAttachedTo(Host);
+        auto* Mark = new TKotaObject(0, 0);
+        Frozen->AddObject(Mark);
+        Mark->SetAttachedTo(Host);
+        auto* Rect = new TRectangleObject(80, -40, 120, -10);
+        Frozen->AddObject(Rect);
+        Application->ProcessMessages();
+        Select({Host, Rect});
+        if (C.Group) {
+            Command(0xFDD);
+            Pic->ClearUndo();
+        }
+        const QByteArray Before = Bytes();
+        Command(WM_CLEAR);
+        const QByteArray Deleted = Bytes();
+        ASSERT_NE(Deleted, Before);
+        Command(WM_UNDO);
+        ASSERT_TRUE(SameBytes(Bytes(), Before));
+        Frozen->SetFrozen(true);
+        Command(0xFCD);
+        EXPECT_TRUE(SameBytes(Bytes(), Deleted)) << "redo";
+        Command(WM_UNDO);
+        EXPECT_TRUE(SameBytes(Bytes(), Before)) << "undo after redo";
+    }
+}
