@@ -1255,7 +1255,7 @@ void TWalker::DrawText(const TState& S, const QString& Text, const TProps& P, co
 void TWalker::Text(const TState& S, const TDxfObject& O, const TProps& P, bool Attribute)
 {
     const TDxfDocument& Doc = *S.Doc;
-    const QString Value = CadPlainText(Doc.Decode(O.String(1)));
+    const QString Value = CadPlainText(Doc.Decode(O.TextValue()));
     const int Style = Doc.FindTextStyle(Doc.Decode(O.String(7, "STANDARD")));
     const TDxfTextStyle* St = Style >= 0 ? &Doc.TextStyles()[size_t(Style)] : nullptr;
     double Height = O.Double(40, 0);

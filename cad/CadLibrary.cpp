@@ -256,6 +256,14 @@ void VIPErrorAsException(int On)
 
 String VIPErrorString(int Number) { return CadErrorText(Number & 0xFF); }
 
+namespace {
+thread_local String LastErrorText;
+}
+
+void CadNoteError(const EDxfError& E) { LastErrorText = E.Message(); }
+
+String VIPLastErrorText() { return LastErrorText; }
+
 void VIPSetXrefFunctions(const std::function<void(const QString&)>& Hook)
 {
     std::lock_guard Guard(Library().Lock);
@@ -313,8 +321,11 @@ int VIPSaveFile(TVIPHandle Handle, const QString& FileName, int)
         StampExtents(D);
         // Everything that can fail before the target is touched does so here.
         const QByteArray Bytes = SaveBytes(D, AsDwg);
+        // Unbuffered: a buffered write reports every byte taken, and a full disk then left a file cut
+        // short (the rest of the buffer failing at the commit unseen) that was reported as saved.
         QSaveFile F(FileName);
-        if (!F.open(QIODevice::WriteOnly) || F.write(Bytes) != Bytes.size() || !F.commit())
+        if (!F.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || F.write(Bytes) != Bytes.size() ||
+            F.error() != QFileDevice::NoError || !F.commit())
             CadFail(ceWriteFile, FileName);
         return 1;
     });

@@ -38,6 +38,8 @@ struct TVIPLayerRecord {
 void VIPErrorAsException(int On);
 // The text of an error number.
 String VIPErrorString(int Number);
+// The text of the last call that failed on this thread (with its detail), what a caller tells the user.
+String VIPLastErrorText();
 // Receives the path of each external reference of a drawing being read; an empty function removes it.
 void VIPSetXrefFunctions(const std::function<void(const QString& Path)>& Hook);
 // Curve accuracy in logical units of the rendering (the renderer draws within one unit whatever is set).

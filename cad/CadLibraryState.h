@@ -32,11 +32,13 @@ bool CadErrorsRaise();
 
 // Runs Op; an EDxfError comes out as Failed, or is raised again while errors are exceptions. Other
 // exceptions (out of memory) pass on.
+void CadNoteError(const EDxfError& E);
 template <class T, class F> T CadCall(T Failed, F&& Op)
 {
     try {
         return Op();
-    } catch (const EDxfError&) {
+    } catch (const EDxfError& E) {
+        CadNoteError(E);
         if (CadErrorsRaise()) throw;
         return Failed;
     }

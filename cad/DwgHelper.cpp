@@ -35,6 +35,11 @@ constexpr size_t BrokenLimit = 64;
 constexpr char AnswerPrefix[] = "@ard-dwg ";
 // The line the helper says before an engine starts on a request.
 constexpr char TakenLine[] = "@ard-dwg-taken";
+// Said by the helper as an engine ends a step of a drawing (read, its DXF written, checked): a helper
+// that says it is alive, and the time limit starts again from it.
+constexpr char ProgressLine[] = "@ard-dwg-step";
+// How often the wait for the helper looks at the reading's Cancel.
+constexpr int CancelLookMs = 50;
 // The cache holds at most this many bytes of DXF; the oldest conversions go first.
 constexpr qsizetype CacheLimit = 256 * 1024 * 1024;
 
@@ -215,6 +220,7 @@ struct TAnswer {
     bool TimedOut = false;
     bool Taken = false;     // an engine started on the drawing
     bool Killed = false;    // the helper ended by SIGKILL from outside (a user, the system), not of itself
+    bool Cancelled = false; // the user cancelled the reading (TDxfProgress::Cancel)
     QString Engine, Message;
     bool Partial = false;
 };
@@ -248,8 +254,10 @@ int MsLeft(TClock::time_point Deadline)
 }
 
 // One request to a running helper and its answer.
-TAnswer Ask(THelper& H, TDwgEngine Which, const QString& Input, const QString& Output, TClock::time_point Deadline)
+TAnswer Ask(THelper& H, TDwgEngine Which, const QString& Input, const QString& Output, TClock::time_point& Deadline,
+            int Timeout)
 {
+    TDxfProgress* Progress = TDxfProgressScope::Current();
     QJsonObject Request{{QStringLiteral("engine"), QString::fromLatin1(EngineArgument(Which))},
                         {QStringLiteral("input"), Input},
                         {QStringLiteral("output"), Output}};
@@ -270,6 +278,9 @@ TAnswer Ask(THelper& H, TDwgEngine Which, const QString& Input, const QString& O
                 A.Taken = true;
                 State().BusyPid = P.processId();
             }
+            // A step done: the limit counts from here (a drawing the helper works through steadily
+            // is no hung one, however long it takes).
+            if (Line.startsWith(ProgressLine)) Deadline = std::max(Deadline, TClock::now() + std::chrono::milliseconds(Timeout));
             if (!Line.startsWith(AnswerPrefix)) continue;
             const QJsonObject O = QJsonDocument::fromJson(Line.mid(qsizetype(sizeof AnswerPrefix) - 1)).object();
             A.Code = O.value(QStringLiteral("code")).toInt(2);
@@ -279,6 +290,10 @@ TAnswer Ask(THelper& H, TDwgEngine Which, const QString& Input, const QString& O
             return A;
         }
         const int Left = MsLeft(Deadline);
+        if (Progress && Progress->Cancel.load()) {
+            A.Cancelled = true;
+            break;
+        }
         if (P.state() != QProcess::Running) {
             // Qt gives a crashed process's signal as its exit code.
             A.Killed = P.exitStatus() == QProcess::CrashExit && P.exitCode() == SIGKILL;
@@ -288,9 +303,9 @@ TAnswer Ask(THelper& H, TDwgEngine Which, const QString& Input, const QString& O
             A.TimedOut = true;
             break;
         }
-        P.waitForReadyRead(std::min(Left, 1000));
+        P.waitForReadyRead(std::min(Left, Progress ? CancelLookMs : 1000));
     }
-    // Dead or hung: the next read starts a new helper.
+    // Dead, hung or cancelled (the engine would go on with the drawing): the next read starts a new helper.
     H.Stop();
     return A;
 }
@@ -346,7 +361,7 @@ TDwgReading DwgRead(const QByteArray& Dwg, TDwgEngine Which)
     // the second one. One that died before an engine took the drawing (killed while idle, its death not
     // yet seen when the request went out) is started again and asked the same, once. All of it within
     // the one limit: a crash late in the first engine leaves the second only what is left of it.
-    const TClock::time_point Deadline = TClock::now() + std::chrono::milliseconds(Timeout);
+    TClock::time_point Deadline = TClock::now() + std::chrono::milliseconds(Timeout);
     TDwgEngine Run = Which;
     TAnswer A;
     bool Again = false, Crashed = false;
@@ -358,7 +373,8 @@ TDwgReading DwgRead(const QByteArray& Dwg, TDwgEngine Which)
                 Fail(ceNoDwgReader, Why);
             }
         QFile::remove(Output);
-        A = Ask(H, Run, Input, Output, Deadline);
+        A = Ask(H, Run, Input, Output, Deadline, Timeout);
+        if (A.Cancelled) throw EDxfCancelled(QStringLiteral("the DWG reading was cancelled"));
         if (A.Code == -1 && !A.TimedOut && !A.Taken && !std::exchange(Again, true)) continue;
         // A death under an engine that no one outside caused is the drawing's doing.
         Crashed = Crashed || (A.Code == -1 && !A.TimedOut && A.Taken && !A.Killed);

@@ -96,6 +96,8 @@ public:
         const TDxfTag* T = Find(Code);
         return T ? T->Value : Default;
     }
+    std::string TextValue() const { return FObject.TextValue(); }
+    std::string AttributePrompt() const { return FObject.AttributePrompt(); }
 
 private:
     static constexpr std::array<int, 46> Codes = {1,  2,  3,  6,  7,  8,  10, 11, 12, 13, 14, 20, 21, 22, 23, 24,
@@ -511,7 +513,7 @@ TDwgText TWriter::TextPart(const TFields& O, bool Attribute) const
     T.Rotation = O.Double(50, 0) * Degree;
     T.Height = O.Double(40, 2.5);
     T.WidthFactor = O.Double(41, 1.0);
-    T.Value = Text(O.String(1));
+    T.Value = Text(O.TextValue());
     T.Generation = uint16_t(O.Int(71, 0));
     T.Style = StyleOf(O);
     return T;
@@ -669,7 +671,7 @@ void TWriter::EncodeEntity(const TBlockPlan& Plan, const TPlanned& P, uint64_t P
     } else if (Type == "TEXT") {
         Add(H, DwgTextEntity(H, C, TextPart(O, false)));
     } else if (Type == "ATTDEF") {
-        Add(H, DwgAttdefEntity(H, C, TextPart(O, true), Text(O.String(2)), uint8_t(O.Int(70, 0)), Text(O.String(3))));
+        Add(H, DwgAttdefEntity(H, C, TextPart(O, true), Text(O.String(2)), uint8_t(O.Int(70, 0)), Text(O.AttributePrompt())));
     } else if (Type == "MTEXT") {
         TDwgMText M;
         M.At = Point(O, 10);

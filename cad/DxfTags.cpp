@@ -55,6 +55,50 @@ std::string_view TDxfObject::String(int Code, std::string_view Default) const {
     return T ? T->Value : Default;
 }
 
+namespace {
+// The tags of a subclass: after its "100 Name" up to the next 100; empty when it has none.
+std::span<const TDxfTag> Subclass(std::span<const TDxfTag> Tags, std::string_view Name) {
+    size_t I = 0;
+    while (I < Tags.size() && !(Tags[I].Code == 100 && DxfTrim(Tags[I].Value) == Name)) ++I;
+    if (I == Tags.size()) return {};
+    size_t End = ++I;
+    while (End < Tags.size() && Tags[End].Code != 100) ++End;
+    return Tags.subspan(I, End - I);
+}
+}  // namespace
+
+std::string TDxfObject::TextValue() const {
+    std::string Value;
+    if (const auto Part = Subclass(FTags, "AcDbText"); !Part.empty()) {
+        bool Found = false;
+        for (const TDxfTag& T : Part)
+            if (T.Code == 3 || T.Code == 1) {
+                Value += T.Value;
+                Found = true;
+            }
+        if (Found) return Value;
+    }
+    const TDxfTag* Last = Find(1);
+    if (!Last) return {};
+    const size_t End = size_t(Last - FTags.data());
+    size_t First = End;
+    while (First > 0 && FTags[First - 1].Code == 3) --First;
+    for (size_t I = First; I <= End; ++I) Value += FTags[I].Value;
+    return Value;
+}
+
+std::string TDxfObject::AttributePrompt() const {
+    std::string Prompt;
+    if (const auto Part = Subclass(FTags, "AcDbAttributeDefinition"); !Part.empty()) {
+        for (const TDxfTag& T : Part)
+            if (T.Code == 3) Prompt += T.Value;
+        return Prompt;
+    }
+    const TDxfTag* Value = Find(1);
+    const TDxfTag* T = Find(3, Value ? size_t(Value - FTags.data()) + 1 : 0);
+    return T ? std::string(T->Value) : std::string();
+}
+
 double TDxfObject::Double(int Code, double Default) const {
     const TDxfTag* T = Find(Code);
     return T ? DxfToDouble(T->Value, Default) : Default;

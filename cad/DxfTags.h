@@ -3,6 +3,7 @@
 // the bytes read so that an unchanged tag is written back exactly as it came.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 struct TDxfTag {
@@ -50,6 +51,14 @@ public:
     double Double(int Code, double Default = 0.0) const;
     int64_t Int(int Code, int64_t Default = 0) const;
     uint64_t Handle(int Code = 5) const;
+    // The value of a TEXT, ATTRIB or ATTDEF. DXF holds a value of more than 250 bytes as pieces in group 3
+    // before its last piece in group 1 (as the DWG engine writes it; a value of a multiple of 250 bytes is
+    // pieces only): the pieces of its "AcDbText" part joined as bytes, before decoding, as a piece may end
+    // inside a character or a "\U+XXXX". Without subclass markers (R12), the 3s right before the 1.
+    std::string TextValue() const;
+    // An ATTDEF's prompt: the pieces of group 3 of its "AcDbAttributeDefinition" part joined; without
+    // subclass markers, the 3 after the value's 1.
+    std::string AttributePrompt() const;
 
 private:
     std::span<const TDxfTag> FTags;

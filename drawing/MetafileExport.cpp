@@ -150,8 +150,11 @@ bool CopyMetafileToClipboard(IDrawingSource& Drawing, bool SelectedOnly) {
 }
 
 bool SavePictureAsDxfDwg(TVectPicture* Picture, String& FileName, bool Backup) {
-    if (CheckReadOnlyFile(FileName) || !ExportPictureToDxfDwg) return false;
-    TWaitCursor Wait;
-    ExportPictureToDxfDwg(Picture, true, FileName, Backup);
-    return true;
+    if (!ExportPictureToDxfDwg) return false;
+    TSaveResult Result;
+    {
+        TWaitCursor Wait;
+        Result = ExportPictureToDxfDwg(Picture, true, FileName, Backup);
+    }
+    return TellSaveResult(Result);
 }

@@ -2,6 +2,7 @@
 // Export of a whole drawing to an enhanced or placeable Windows metafile file, of the drawing or its
 // selection to the clipboard as an enhanced metafile, and the entry to the DXF/DWG export.
 #include "drawing/DrawingSource.h"
+#include "objects/tools/FileTools.h"
 #include "platform/core/Types.h"
 
 class TMetafile;
@@ -25,8 +26,8 @@ bool SaveAsMetafile(IDrawingSource& Drawing, String& FileName, bool Backup);
 bool CopyMetafileToClipboard(IDrawingSource& Drawing, bool SelectedOnly);
 
 // The DXF/DWG export of the CAD exchange (set by that module; nil until then).
-using TDxfDwgExport = void (*)(TVectPicture* Picture, bool ShowWait, String& FileName, bool Backup);
+using TDxfDwgExport = TSaveResult (*)(TVectPicture* Picture, bool ShowWait, String& FileName, bool Backup);
 extern TDxfDwgExport ExportPictureToDxfDwg;
-// Unless the target is read-only, runs the DXF/DWG export under the wait cursor. False when nothing was
-// run (read-only target, no export module).
+// Runs the DXF/DWG export under the wait cursor and tells the user when it did not save (a read-only
+// target or folder, the writer's refusal, a failed write). True when saved.
 bool SavePictureAsDxfDwg(TVectPicture* Picture, String& FileName, bool Backup);

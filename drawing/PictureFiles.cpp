@@ -97,11 +97,10 @@ bool TPictureObject::SaveGraphicAs() {
     String Name = GetFileName();
     if (Name.trimmed().isEmpty()) Name = DrawState().LastPictureFileName;
     if (!SaveDrawingFileDialog(Name, PicFormatStr())) return false;
-    TWaitCursor Wait;
-    try {
-        return SaveGraphicToFile(Name, true);
-    } catch (const std::exception& E) {
-        ShowErrorText(QString::fromUtf8(E.what()));
-        return false;
+    TSaveResult Result;
+    {
+        TWaitCursor Wait;
+        Result = SaveGraphicToFile(Name, true);
     }
+    return TellSaveResult(Result);
 }

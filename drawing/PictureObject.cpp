@@ -1,5 +1,7 @@
 #include "drawing/PictureObject.h"
 
+#include <QFileInfo>
+
 #include "drawing/DrawAttrs.h"
 #include "drawing/Layer.h"
 #include "drawing/MiscObjectsStrings.h"
@@ -246,11 +248,18 @@ bool TPictureObject::LoadFromFile(const String& FileName, bool ShowWait) {
     return false;
 }
 
-bool TPictureObject::SaveGraphicToFile(const String& Name, bool KeepBackup) {
+TSaveResult TPictureObject::SaveGraphicToFile(const String& Name, bool KeepBackup) {
     if (FDwg) return FDwg->SaveDrawingAs(Name, -1, KeepBackup);
-    if (!FGraphic) return false;
-    FGraphic->SaveToFile(Name);
-    return true;
+    if (!FGraphic) return TSaveResult::Failed(String());
+    // The temporary file keeps the extension: graphics choose their format by it.
+    const String Ext = QFileInfo(Name).suffix();
+    return SaveFileSafely(
+        Name,
+        [&](const String& Temp, String&) {
+            FGraphic->SaveToFile(Temp);
+            return true;
+        },
+        KeepBackup, Ext.isEmpty() ? String() : QStringLiteral(".") + Ext);
 }
 
 bool TPictureObject::EditProperties(TObject* Owner) {

@@ -70,9 +70,10 @@ public:
     void UpdateFromFile();
     // Lets the user choose another file; the object takes its picture when one was loaded.
     void ChangeFile(bool OpenProperties);
-    // Writes the graphic to a file (a DWG/DXF image in its own version); false when nothing was written.
-    bool SaveGraphicToFile(const String& Name, bool KeepBackup);
-    // A DWG/DXF picture asks for a file of its format and saves itself there; other pictures do nothing.
+    // Writes the graphic to a file (a DWG/DXF image in its own version) through the save routine.
+    TSaveResult SaveGraphicToFile(const String& Name, bool KeepBackup);
+    // A DWG/DXF picture asks for a file of its format and saves itself there, telling the user when it
+    // could not; other pictures do nothing. True when saved.
     bool SaveGraphicAs();
     // The properties dialog; false on a frozen layer (message 20103), in a read-only drawing, without a
     // dialog or when it is cancelled.

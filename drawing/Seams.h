@@ -3,6 +3,7 @@
 // the DXF/DWG export canvas, the DWG image of picture objects and the plot services. Each has a null
 // implementation that stands for "nothing there"; the module holds the one in force (the null one until
 // the owning part sets its own). The drawing window's interface is drawing/config/DrawWindowIntf.h.
+#include "objects/tools/FileTools.h"
 #include "platform/core/Types.h"
 #include "platform/graphics/Gdi.h"
 
@@ -173,8 +174,8 @@ public:
     virtual std::unique_ptr<IDwgImage> Copy() const = 0;
     // Loads a DWG or DXF file; raises EInvalidGraphic when it holds no drawing.
     virtual void LoadFromFile(const String& FileName, bool ShowWait);
-    // False when nothing was written.
-    virtual bool SaveDrawingAs(const String&, Integer, bool) { return false; }
+    // Through the save routine: saved, or not with what the user is to be told.
+    virtual TSaveResult SaveDrawingAs(const String&, Integer, bool) { return TSaveResult::Failed(String()); }
     // Renders the drawing again as a placeable Windows metafile; false when it cannot.
     virtual bool RenderToWmf(QByteArray&) { return false; }
 };

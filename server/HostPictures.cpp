@@ -111,7 +111,10 @@ bool TDrawingHostPictures::Contains(uint32_t Handle) const { return FItems.count
 
 bool TDrawingHostPictures::SaveDrawingAs(uint32_t Handle, const String& FileName, int32_t Version, bool KeepBackup) {
     TPictureObject* P = Picture(Handle);
-    return P && P->DwgImage() && P->DwgImage()->SaveDrawingAs(FileName, Version, KeepBackup);
+    if (!P || !P->DwgImage()) return false;
+    const TSaveResult Saved = P->DwgImage()->SaveDrawingAs(FileName, Version, KeepBackup);
+    if (!Saved) HostLog(QStringLiteral("%1 not saved: %2").arg(FileName, Saved.Message));
+    return Saved.Saved;
 }
 
 void TDrawingHostPictures::Delete(uint32_t Handle) { FItems.erase(Handle); }
@@ -264,37 +267,34 @@ bool TCadDrawingFiles::RewriteAsDwg(const String& FileName) {
         HostLog(QStringLiteral("%1 was read only in part (%2, leaving out %3): the file is kept").arg(FileName, Engine, LeftOut));
         return false;
     }
-    // The drawing is written beside the file first: only when that worked is the host's file replaced.
-    // A drawing that cannot be written as DWG (one holding kinds the DWG writer does not cover) leaves the
-    // file as it was.
-    String Temp;
-    MakeTempFileName(FileName, Temp);
-    if (!VIPSaveFile(H, Temp, Version)) {
-        QFile::remove(Temp);
-        HostLog(QStringLiteral("%1 cannot be written as DWG: %2").arg(FileName, VIPErrorString(9)));
-        return false;
-    }
-    // The host's file is deleted below: only a DWG that our own reader reads back whole replaces it.
-    {
-        int Back = 0;
-        const TVIPHandle Written = VIPReadFile(Temp, 32000, 32000, 1, Back);
-        QString Difference = QStringLiteral("unreadable");
-        const bool Whole = Written && VIPSameEntities(H, Written, Difference);
-        if (Written) VIPClose(Written);
-        if (!Whole) {
-            QFile::remove(Temp);
-            HostLog(QStringLiteral("%1 written as DWG does not read back whole (%2): the file is kept").arg(FileName, Difference));
-            return false;
-        }
-    }
+    // The DWG is written through the save routine (checked, written beside, moved into place) and only a
+    // DWG that our own reader reads back with what the file holds takes its place. A drawing that cannot
+    // be written as DWG (kinds the DWG writer does not cover) leaves the file as it was. The host's file
+    // goes only once the DWG is in place.
     const QFileInfo Info(FileName);
     const String Target = Info.dir().filePath(Info.completeBaseName() + QStringLiteral(".dwg"));
-    QFile::remove(FileName);
-    if (QFileInfo::exists(Target)) QFile::remove(Target);
-    if (!QFile::rename(Temp, Target)) {
-        HostLog(QStringLiteral("%1 cannot be renamed to %2").arg(Temp, Target));
+    const TSaveResult Saved = SaveFileSafely(
+        Target,
+        [&](const String& Temp, String& Why) {
+            if (!VIPSaveFile(H, Temp, Version)) {
+                Why = VIPLastErrorText();
+                return false;
+            }
+            int Back = 0;
+            const TVIPHandle Written = VIPReadFile(Temp, 32000, 32000, 1, Back);
+            QString Difference = QStringLiteral("unreadable");
+            const bool Whole = Written && VIPSameEntities(H, Written, Difference);
+            if (Written) VIPClose(Written);
+            if (!Whole) Why = QStringLiteral("written as DWG it does not read back whole (%1)").arg(Difference);
+            return Whole;
+        },
+        false, QStringLiteral(".dwg"));
+    if (!Saved) {
+        HostLog(QStringLiteral("%1 not rewritten as DWG, the file is kept: %2").arg(FileName, Saved.Message));
         return false;
     }
+    if (QFileInfo(FileName).absoluteFilePath() != QFileInfo(Target).absoluteFilePath() && !QFile::remove(FileName))
+        HostLog(QStringLiteral("%1 written as %2, but the file itself cannot be removed").arg(FileName, Target));
     return true;
 }
 

@@ -23,6 +23,10 @@ const require = createRequire(import.meta.url);
 const log = [];
 const quiet = { print: (s) => log.push(s), printErr: (s) => log.push(s) };
 
+// Serving, each step an engine ends on a drawing is said ("@ard-dwg-step <what>"): the caller's time
+// limit counts from the last one, so a big drawing read steadily is not taken for a hung helper.
+let step = () => {};
+
 function fail(code, text) {
   process.stderr.write(`error: ${text}\n`);
   process.exit(code);
@@ -142,19 +146,22 @@ async function viaLibreDwg(bytes) {
     module.FS.writeFile(input, new Uint8Array(bytes));
     const read = module.dwg_read_file(input);
     data = read.data || null;
+    step('read');
     checkDamage(read.error, 'read');
     if (!data) throw new Error('libredwg-web read nothing');
     checkChains(lib, data);
     checkCapAngles(lib, data);
     const written = module.dwg_write_dxf(input, output);
+    step('written');
     checkDamage(written, 'conversion');
     if (written !== 0) throw new Error(`libredwg-web wrote no DXF (error ${written})`);
     const dxf = module.FS.readFile(output);
     if (!dxf || dxf.length === 0) throw new Error('libredwg-web wrote no DXF');
     // Its DXF writes every layer as off; the layer table of its own reading knows which really are.
-    const { flags, offByHandle, offByName, blocks, references } = drawingObjects(lib, data);
+    const { flags, offByHandle, offByName, blocks, references, entities } = drawingObjects(lib, data);
     const tags = new DxfTags(dxf);
     const decode = textDecoder(tags);
+    checkEntityCount(tags, entities);
     // The whole conversion of the drawing (a tenth of a second and more) only when a block the drawing
     // has came out of the DXF without entities: whether it has any is the converted drawing's to say.
     const blocksWritten = writtenBlocks(tags, decode);
@@ -260,6 +267,34 @@ function textDecoder(tags) {
     .replace(/\\U\+([0-9A-Fa-f]{4})/g, (_, hex) => String.fromCharCode(parseInt(hex, 16)));
 }
 
+// The entities of the DXF's ENTITIES and BLOCKS sections (sub-entities and block frames left out).
+function writtenEntityCount(tags) {
+  let section = null, n = 0;
+  for (let i = 0; i < tags.length; ++i) {
+    if (tags.code[i] !== 0) continue;
+    const type = tags.value(i).trim();
+    if (type === 'SECTION') {
+      section = i + 1 < tags.length && tags.code[i + 1] === 2 ? tags.value(i + 1).trim() : null;
+      continue;
+    }
+    if ((section === 'ENTITIES' || section === 'BLOCKS') &&
+        !['ENDSEC', 'BLOCK', 'ENDBLK', 'VERTEX', 'SEQEND', 'ATTRIB'].includes(type))
+      ++n;
+  }
+  return n;
+}
+
+// A damaged drawing can read with error 0 and every entity in libredwg-web's own object list, while its
+// DXF writer, walking the blocks' chains, writes fewer (sample_2018 with one byte changed: none of its 6
+// model-space entities, the object list holding all of them). A DXF with fewer entities than the
+// reading's own count of the kinds the writer writes is no reading of the drawing: the drawing is refused
+// as damaged, rather than opened short without a word (and saved so, by a layer edit or code 15).
+function checkEntityCount(tags, entities) {
+  const written = writtenEntityCount(tags);
+  if (written < entities)
+    throw new DamagedDrawing(`libredwg-web's DXF holds ${written} of the ${entities} entities its reading has`);
+}
+
 // The blocks of the DXF's BLOCKS section by upper-case name, with how many entities each holds.
 function writtenBlocks(tags, decode) {
   const written = new Map();
@@ -323,6 +358,12 @@ function convertedBlocks(lib, data) {
 }
 
 const ordinateType = 20;    // the DWG object type of an ordinate dimension
+// What the entity count compares: entities of the fixed kinds, less the block frames and sub-entities
+// (ATTRIB 2, BLOCK 4, ENDBLK 5, SEQEND 6, the vertices 10-14), which the DXF count leaves out too. Proxy
+// entities (498) and the kinds of classes (500 on) are not all written by the DXF writer (example_r14's
+// six) and are not counted; nor are the entities of external references, which it leaves out.
+const entitySupertype = 0, proxyEntityType = 498;
+const frameTypes = new Set([2, 4, 5, 6, 10, 11, 12, 13, 14]);
 const layerType = 51, blockHeaderType = 49;
 
 // What the fixes need of the drawing's own reading, in one walk over its objects: the flag bytes of each
@@ -332,10 +373,16 @@ const layerType = 51, blockHeaderType = 49;
 // external references, and those of the external references (and overlays).
 function drawingObjects(lib, data) {
   const flags = new Map(), offByHandle = new Map(), offByName = new Map(), blocks = [], references = new Set();
+  // Entities by the handle of the block that owns them (0 for the spaces of R2004 on, which give none).
+  const owners = new Map(), referenceHandles = new Set();
   for (let i = 0, n = lib.dwg_get_num_objects(data); i < n; ++i) {
     const obj = lib.dwg_get_object(data, i);
     if (!obj) continue;
     const type = lib.dwg_object_get_fixedtype(obj);
+    if (type < proxyEntityType && !frameTypes.has(type) && lib.dwg_object_get_supertype(obj) === entitySupertype) {
+      const owner = String(lib.dwg_object_entity_get_ownerhandle_object(lib.dwg_object_to_entity(obj))?.absolute_ref ?? 0);
+      owners.set(owner, (owners.get(owner) ?? 0) + 1);
+    }
     if (type === ordinateType) {
       const entity = lib.dwg_object_to_entity(obj);
       const tio = lib.dwg_object_to_entity_tio(obj);
@@ -357,12 +404,19 @@ function drawingObjects(lib, data) {
         const block = lib.dwg_entity_block_header_get_block(tio);
         const name = String(block?.name || lib.dwg_dynapi_entity_data(tio, 'name') || '').trim().toUpperCase();
         const reference = lib.dwg_dynapi_entity_data(tio, 'blkisxref') || lib.dwg_dynapi_entity_data(tio, 'xrefoverlaid');
-        if (name && reference) references.add(name);
+        if (name && reference) {
+          references.add(name);
+          const handle = lib.dwg_object_get_handle_object(obj)?.value;
+          if (handle !== undefined) referenceHandles.add(String(handle));
+        }
         else if (name && !name.startsWith('*MODEL_SPACE') && !name.startsWith('*PAPER_SPACE')) blocks.push(name);
       }
     }
   }
-  return { flags, offByHandle, offByName, blocks, references };
+  // An external reference's own entities (which a file should not hold) the DXF leaves out.
+  let entities = 0;
+  for (const [owner, count] of owners) if (!referenceHandles.has(owner)) entities += count;
+  return { flags, offByHandle, offByName, blocks, references, entities };
 }
 
 // libredwg-web's convert() follows each block's chain of entities until it ends, and a damaged chain
@@ -645,7 +699,9 @@ async function viaLibDxfrw(bytes) {
   // read() answers false for drawings it reads in part; what it read is judged below.
   if (!handler.fileImport(bytes, db, false, false) && (!db.mBlock || db.layers.size() === 0))
     throw new Error('libdxfrw-web could not read the drawing');
+  step('read');
   const text = handler.fileExport(m.DRW_Version.AC1021, false, db, false);
+  step('written');
   if (typeof text !== 'string' || text.length === 0) throw new Error('libdxfrw-web wrote no DXF');
   const recode = drawingRecoder(bytes);
   // Its strings keep their terminating NUL.
@@ -714,6 +770,7 @@ const takenLine = '@ard-dwg-taken';
 
 async function serve() {
   const write = process.stdout.write.bind(process.stdout);
+  step = (what) => write(`\n@ard-dwg-step ${what}\n`);
   let pending = '';
   let queue = Promise.resolve();
   process.stdin.setEncoding('utf8');

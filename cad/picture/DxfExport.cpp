@@ -171,11 +171,12 @@ void TDWGCanvas::ToLineLayer() {
 
 bool TDWGCanvas::Prepare(TVectPicture* Picture, const String& FileName) {
     FFileName = FileName;
+    FRefusal.clear();
     const std::vector<TLayer*>& All = Picture->Layers;
     for (size_t I = 0; I < All.size(); ++I)
         for (size_t J = I + 1; J < All.size(); ++J)
             if (CleanDxfName(All[I]->GetName()) == CleanDxfName(All[J]->GetName())) {
-                ShowErrorFmt(20113, {All[I]->GetName(), All[J]->GetName()});
+                FRefusal = LoadMessageText(20113, {All[I]->GetName(), All[J]->GetName()});
                 return false;
             }
     FNonEmptyLayers = 0;
@@ -258,7 +259,10 @@ bool TDWGCanvas::SaveToFile(TVectPicture* Picture, const String& FileName) {
     TWaitCursor Wait;
     Progress.Range(0, 10);
     FHandle = VIPCreateDrawing(32000, 32000, 1, 7, -1);
-    if (!FHandle) return false;
+    if (!FHandle) {
+        FRefusal = VIPLastErrorText();
+        return false;
+    }
     VIPSetCodePage(FHandle, 28);
     VIPSetModelSpace(FHandle);
     for (const TLinetypeDef& D : Linetypes()) AddLinetype(FHandle, D);
@@ -316,6 +320,7 @@ bool TDWGCanvas::SaveToFile(TVectPicture* Picture, const String& FileName) {
     VIPSetCurrentLineweight(FHandle, -3);
     if (VIPFindShapedefByName(FHandle, QStringLiteral("STANDARD"), Pos) > 0) VIPSetCurrentStyle(FHandle, Pos);
     const bool Saved = VIPSaveFile(FHandle, FileName, 7) != 0;
+    if (!Saved) FRefusal = VIPLastErrorText();
     VIPClose(FHandle);
     FHandle = 0;
     return Saved;
@@ -606,14 +611,11 @@ void TDWGCanvas::Attach(const String& FileName, TGraphObject* Picture) {
 
 std::function<void(bool&, bool&)> DxfExportLayerSettings;
 
-bool ExportDrawingToDxf(TVectPicture* Picture, Integer Units, const String& FileName, bool KeepBackup,
+TSaveResult ExportDrawingToDxf(TVectPicture* Picture, Integer Units, const String& FileName, bool KeepBackup,
                            bool TurnOffNotPrintLayers, bool TurnOffFillLayers) {
     TDWGCanvas Canvas;
     Canvas.TurnOffNotPrintLayers = TurnOffNotPrintLayers;
     Canvas.TurnOffFillLayers = TurnOffFillLayers;
-    String Temp;
-    MakeTempFileName(FileName, Temp);
-    Temp += FileName.toLower().endsWith(QLatin1String(".dwg")) ? QStringLiteral(".dwg") : QStringLiteral(".dxf");
     // The folder keeps its case: file names differ by case here.
     const String TargetFolder = QFileInfo(FileName).absolutePath();
     switch (Units) {
@@ -641,15 +643,20 @@ bool ExportDrawingToDxf(TVectPicture* Picture, Integer Units, const String& File
             DeleteDC(Ref);
         }
     } Back{St, SavedDc, Ref, SavedFont};
-    if (!Canvas.SaveToFile(Picture, Temp)) {
-        QFile::remove(Temp);
-        return false;
-    }
+    const TSaveResult Saved = SaveFileSafely(
+        FileName,
+        [&](const String& Temp, String& Why) {
+            if (Canvas.SaveToFile(Picture, Temp)) return true;
+            Why = Canvas.Refusal();
+            return false;
+        },
+        KeepBackup, FileName.toLower().endsWith(QLatin1String(".dwg")) ? QStringLiteral(".dwg") : QStringLiteral(".dxf"));
+    if (!Saved) return Saved;
+    // The drawings the export refers to, each beside it under its bare name.
     for (TGraphObject* O : Canvas.Attached())
-        if (auto* Pic = dynamic_cast<TPictureObject*>(O))
-            Pic->SaveGraphicToFile(QDir(TargetFolder).filePath(
-                                       QFileInfo(QString(Pic->GetFileName()).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName()),
-                                   KeepBackup);
-    if (KeepBackup && QFileInfo::exists(FileName)) RenameToBackup(FileName);
-    return ReplaceFileWithTemp(Temp, FileName);
+        if (auto* Pic = dynamic_cast<TPictureObject*>(O)) {
+            const String Name = QFileInfo(QString(Pic->GetFileName()).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+            if (TSaveResult R = Pic->SaveGraphicToFile(QDir(TargetFolder).filePath(Name), KeepBackup); !R) return R;
+        }
+    return Saved;
 }

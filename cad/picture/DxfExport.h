@@ -24,11 +24,13 @@ public:
     bool TurnOffNotPrintLayers = false;
     bool TurnOffFillLayers = false;
 
-    // Checks the layer names and lists the layers to create; false (message 20113 shown) when two layers
-    // clean to the same name.
+    // Checks the layer names and lists the layers to create; false (Refusal: message 20113) when two
+    // layers clean to the same name.
     bool Prepare(TVectPicture* Picture, const String& FileName);
-    // Prepare, then the whole file; false when nothing was written (the target as it was).
+    // Prepare, then the whole file; false when nothing was written (the target as it was; Refusal says why).
     bool SaveToFile(TVectPicture* Picture, const String& FileName);
+    // Why the last SaveToFile wrote nothing, as the user is told.
+    const String& Refusal() const { return FRefusal; }
     const std::vector<TGraphObject*>& Attached() const { return FAttached; }
     // The blocks the drawing's block objects insert, those inside others first, named for the file.
     const std::vector<IExportBlock*>& Blocks() const { return FBlocks; }
@@ -88,7 +90,7 @@ private:
                       bool Filled);
 
     TVIPHandle FHandle = 0;
-    String FFileName, FTargetFolder;
+    String FFileName, FTargetFolder, FRefusal;
     std::vector<TLayer*> FLayers;
     std::vector<TGraphObject*> FAttached;
     std::vector<IExportBlock*> FBlocks;
@@ -111,10 +113,10 @@ String CleanDxfName(const String& Name);
 // The exchange format's colour number of a colour (-1: by layer, 256).
 Integer DxfColorIndex(Integer Color);
 
-// The whole export: Units 0 mm, 1 cm, 2 m, 3 inch, 4 foot. False when nothing was written. It is the
+// The whole export through the save routine: Units 0 mm, 1 cm, 2 m, 3 inch, 4 foot. It is the
 // drawing model's ExportPictureToDxfDwg (in centimetres, as the editor's save command asks) once
 // InitializeCadPictures has run.
-bool ExportDrawingToDxf(TVectPicture* Picture, Integer Units, const String& FileName, bool KeepBackup,
+TSaveResult ExportDrawingToDxf(TVectPicture* Picture, Integer Units, const String& FileName, bool KeepBackup,
                            bool TurnOffNotPrintLayers = false, bool TurnOffFillLayers = false);
 // The editor's settings of the export the drawing model's save passes on: whether layers not printed
 // and the fill layers are written switched off. The editor sets it; none: both on.

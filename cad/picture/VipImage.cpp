@@ -118,34 +118,35 @@ void CopyLayers(const TVipLayers& From, TVipLayers& To) {
     }
 }
 
-// Saves an open drawing through a temporary file beside Target (".dwg" keeps the DWG writer, anything
-// else gives DXF), then moves it into place; the target stays as it was when saving fails.
-bool SaveThroughTemp(TVIPHandle H, const String& Target, int Version, bool KeepBackup) {
-    String Temp;
-    MakeTempFileName(Target, Temp);
-    Temp += Target.toLower().endsWith(QLatin1String(".dwg")) ? QStringLiteral(".dwg") : QStringLiteral(".dxf");
-    if (!VIPSaveFile(H, Temp, Version)) {
-        QFile::remove(Temp);
-        return false;
-    }
-    if (KeepBackup && QFileInfo::exists(Target)) RenameToBackup(Target);
-    return ReplaceFileWithTemp(Temp, Target);
+// Saves an open drawing through the save routine: a temporary file beside Target (".dwg" keeps the DWG
+// writer, anything else gives DXF), then into place; the target stays as it was when saving fails, and
+// the library's error is what the user is told.
+TSaveResult SaveDrawingFile(TVIPHandle H, const String& Target, int Version, bool KeepBackup) {
+    const String Suffix = Target.toLower().endsWith(QLatin1String(".dwg")) ? QStringLiteral(".dwg") : QStringLiteral(".dxf");
+    return SaveFileSafely(
+        Target,
+        [&](const String& Temp, String& Why) {
+            if (VIPSaveFile(H, Temp, Version)) return true;
+            Why = VIPLastErrorText();
+            return false;
+        },
+        KeepBackup, Suffix);
 }
 
-// Writes each reference into Folder under its bare file name, in the version read from its bytes.
-void SaveReferences(const std::vector<TVipBuffer>& Refs, const String& Folder, bool ThroughTemp, bool KeepBackup) {
+// Writes each reference into Folder under its bare file name, in the version read from its bytes; the
+// first that fails ends the saving with its result.
+TSaveResult SaveReferences(const std::vector<TVipBuffer>& Refs, const String& Folder, bool KeepBackup) {
     for (const TVipBuffer& R : Refs) {
         if (R.Bytes.isEmpty()) continue;
         int Version = 0;
         const TVIPHandle H = VIPReadMemory(R.Bytes, SizeLimit, SizeLimit, ReadFlag, Version);
         if (!H) continue;
         const String Target = QDir(Folder).filePath(QFileInfo(QString(R.Name).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName());
-        if (ThroughTemp)
-            SaveThroughTemp(H, Target, Version, KeepBackup);
-        else
-            VIPSaveFile(H, Target, Version);
+        TSaveResult Done = SaveDrawingFile(H, Target, Version, KeepBackup);
         VIPClose(H);
+        if (!Done) return Done;
     }
+    return TSaveResult::Done();
 }
 
 // Whether the drawing open under H is a partial reading (a DWG the second engine read), with that engine
@@ -707,7 +708,7 @@ bool TVIPImage::EditLayers(TObject* Panel) {
     return true;
 }
 
-bool TVIPImage::SaveDrawingAs(const String& FileName, Integer Version, bool KeepBackup) {
+TSaveResult TVIPImage::SaveDrawingAs(const String& FileName, Integer Version, bool KeepBackup) {
     const Integer Own = FVersion;
     struct TBack {
         TVIPImage* I;
@@ -717,19 +718,17 @@ bool TVIPImage::SaveDrawingAs(const String& FileName, Integer Version, bool Keep
             I->FVersion = V;
         }
     } Back{this, Own};
-    if (!OpenFromMemory(int64_t(FWorldWidth) + 1, int64_t(FWorldHeight) + 1)) return false;
+    if (!OpenFromMemory(int64_t(FWorldWidth) + 1, int64_t(FWorldHeight) + 1))
+        return TSaveResult::Failed(LoadStr(10428));
     const int V = Version == -1 ? FVersion : Version;
-    if (!SaveThroughTemp(FHandle, FileName, V, KeepBackup)) return false;
+    if (TSaveResult R = SaveDrawingFile(FHandle, FileName, V, KeepBackup); !R) return R;
     CloseDrawing();
-    SaveReferences(FReferences, QFileInfo(FileName).absolutePath(), true, KeepBackup);
-    return true;
+    return SaveReferences(FReferences, QFileInfo(FileName).absolutePath(), KeepBackup);
 }
 
 void TVIPImage::SaveToFile(const String& FileName) {
-    if (!OpenFromMemory(int64_t(FWorldWidth) + 1, int64_t(FWorldHeight) + 1)) return;
-    VIPSaveFile(FHandle, FileName, FVersion);
-    CloseDrawing();
-    SaveReferences(FReferences, QFileInfo(FileName).absolutePath(), false, false);
+    const TSaveResult R = SaveDrawingAs(FileName, FVersion, false);
+    if (!R) throw EWriteError(R.Message);
 }
 
 bool TVIPImage::RenderToWmf(QByteArray& Wmf) {
@@ -765,6 +764,6 @@ void InitializeCadPictures() {
     ExportPictureToDxfDwg = [](TVectPicture* Picture, bool, String& FileName, bool Backup) {
         bool OffNotPrinted = false, OffFills = false;
         if (DxfExportLayerSettings) DxfExportLayerSettings(OffNotPrinted, OffFills);
-        ExportDrawingToDxf(Picture, 1, FileName, Backup, OffNotPrinted, OffFills);
+        return ExportDrawingToDxf(Picture, 1, FileName, Backup, OffNotPrinted, OffFills);
     };
 }

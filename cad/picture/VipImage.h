@@ -65,7 +65,7 @@ public:
     // ECancelOperation when the units are not chosen; the image is cleared then.
     void LoadFromFile(const String& FileName, bool ShowWait) override;
     // Version -1: the version of the stored bytes. False when nothing was written (the target as it was).
-    bool SaveDrawingAs(const String& FileName, Integer Version, bool KeepBackup) override;
+    TSaveResult SaveDrawingAs(const String& FileName, Integer Version, bool KeepBackup) override;
     bool RenderToWmf(QByteArray& Wmf) override;
 
     // ---- The picture's own operations ----

@@ -105,6 +105,72 @@ bool RenameToBackup(const String& FileName) {
     return std::rename(QFile::encodeName(FileName).constData(), QFile::encodeName(BackupFileName(FileName)).constData()) == 0;
 }
 
+bool CanReplaceFile(const String& FileName, String* Why) {
+    const QFileInfo Target(FileName);
+    const QFileInfo Folder(Target.absolutePath());
+    const bool Can = !Target.isDir() && !(Exists(FileName) && IsReadOnlyFile(FileName)) && Folder.isDir() &&
+                     (Folder.permissions() & QFileDevice::WriteOwner);
+    if (!Can && Why) *Why = LoadMessageText(10345, {FileName});
+    return Can;
+}
+
+TSaveResult SaveFileSafely(const String& FileName, const TSaveWriter& Write, bool KeepBackup, const String& Suffix) {
+    String Why;
+    if (!CanReplaceFile(FileName, &Why)) return TSaveResult::Failed(Why);
+    String Base;
+    MakeTempFileName(FileName, Base);
+    String Temp = Base + Suffix;
+    for (int N = 1; Exists(Temp); ++N) Temp = Base + QString::number(N) + Suffix;
+    const QByteArray TempPath = QFile::encodeName(Temp), TargetPath = QFile::encodeName(FileName);
+    auto Fail = [&](const String& Text) {
+        ::unlink(TempPath.constData());
+        return TSaveResult::Failed(Text.isEmpty() ? LoadMessageText(10345, {FileName}) : Text);
+    };
+    try {
+        if (!Write(Temp, Why)) return Fail(Why);
+    } catch (const Exception& E) {
+        return Fail(E.Message());
+    } catch (const std::exception& E) {
+        return Fail(QString::fromUtf8(E.what()));
+    }
+    if (!QFileInfo(Temp).isFile()) return Fail(Why);
+    // Durable before it takes the target's place (a full disk may only show here).
+    {
+        const int Fd = ::open(TempPath.constData(), O_RDONLY);
+        if (Fd < 0 || ::fsync(Fd) != 0) {
+            if (Fd >= 0) ::close(Fd);
+            return Fail(String());
+        }
+        ::close(Fd);
+    }
+    // The backup: a second name of the target's content, made beside it and given the backup name once
+    // the new file is in place, so that a failure leaves the older backup too.
+    QByteArray Keep;
+    if (KeepBackup && QFileInfo(FileName).isFile()) {
+        String KeepName;
+        MakeUniqueFileName(FileName, QStringLiteral(".~TM"), KeepName);
+        Keep = QFile::encodeName(KeepName);
+        if (::link(TargetPath.constData(), Keep.constData()) != 0 && !QFile::copy(FileName, KeepName)) {
+            ::unlink(Keep.constData());
+            return Fail(String());
+        }
+    }
+    if (std::rename(TempPath.constData(), TargetPath.constData()) != 0) {
+        if (!Keep.isEmpty()) ::unlink(Keep.constData());
+        return Fail(String());
+    }
+    if (!Keep.isEmpty() &&
+        std::rename(Keep.constData(), QFile::encodeName(BackupFileName(FileName)).constData()) != 0)
+        ::unlink(Keep.constData());
+    SyncFile(QFileInfo(FileName).absolutePath());
+    return TSaveResult::Done();
+}
+
+bool TellSaveResult(const TSaveResult& Result) {
+    if (!Result.Saved) ShowErrorText(Result.Message);
+    return Result.Saved;
+}
+
 void GetCommonFilesDir(String& Dir) {
     Dir.clear();
     TRegistry R;

@@ -10,6 +10,8 @@
 // either its old or its new content. All failures end in message 10345 or a False answer; none raises.
 #include "platform/core/Types.h"
 
+#include <functional>
+
 class TObjectStream;
 
 // Attributes of a file, at the values of the class library.
@@ -39,6 +41,36 @@ bool CheckReadOnlyFile(const String& FileName);
 bool ReplaceFileWithTemp(const String& TempName, const String& FileName);
 // Moves FileName to its backup name, replacing an older backup; True when moved.
 bool RenameToBackup(const String& FileName);
+
+// What a save did: the file saved, or not with the text telling the user why. A save that did not save
+// leaves the target, its backup and its folder as they were, without a temporary file.
+struct [[nodiscard]] TSaveResult {
+    bool Saved = false;
+    String Message;
+    explicit operator bool() const { return Saved; }
+    static TSaveResult Done() { return {true, {}}; }
+    static TSaveResult Failed(const String& Why) { return {false, Why}; }
+};
+
+// Fills the temporary file Temp with the whole new content: true, or false with Why (what the user is
+// told; empty gives message 10345). May raise; that is a failure with the exception's text.
+using TSaveWriter = std::function<bool(const String& Temp, String& Why)>;
+
+// The one way the product writes a file of the user's:
+//   1. checks that the target can be replaced before touching anything: an existing read-only target,
+//      a folder that is missing or read-only (the permission bits decide, also for root) fail with 10345;
+//   2. has Write fill a temporary file beside the target (MakeTempFileName, Suffix added: writers that
+//      choose the format by extension get it), and makes it durable;
+//   3. with KeepBackup, the target's content takes its backup name (an older backup replaced) only once
+//      the new file is in place, and the target exists at every moment;
+//   4. puts the temporary file in place with one rename.
+// The temporary file is removed on every failure.
+TSaveResult SaveFileSafely(const String& FileName, const TSaveWriter& Write, bool KeepBackup = false,
+                           const String& Suffix = String());
+// Whether the target of a save can be replaced (step 1 above); Why receives message 10345 when not.
+bool CanReplaceFile(const String& FileName, String* Why = nullptr);
+// Shows a failed save's message as an error; answers whether it saved.
+bool TellSaveResult(const TSaveResult& Result);
 
 // The shared program files folder: "CommonFilesDir" of HKEY_LOCAL_MACHINE
 // "SOFTWARE\Microsoft\Windows\CurrentVersion" in the registry stand-in; empty when missing.

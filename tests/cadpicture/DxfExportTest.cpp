@@ -33,6 +33,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include <functional>
 #include <numbers>
 #include "TestPaths.h"
@@ -304,10 +307,12 @@ TEST(DxfExport, SimilarLayerNamesRefuseBeforeAnyFileIsTouched) {
                               {B, 0, 1, 0, 0, 10, 0, true, {}}});
         WriteAll(Dir.filePath("t.dxf"), "old");
         TMessageBoxTestSink Sink;
-        EXPECT_FALSE(ExportDrawingToDxf(P.get(), 1, Dir.filePath("t.dxf"), false));
-        ASSERT_EQ(Sink.Boxes().size(), 1u);
-        EXPECT_TRUE(Sink.Boxes()[0].Text.contains(QStringLiteral("Format DXF nie rozróżnia wielkości liter")));
-        EXPECT_TRUE(Sink.Boxes()[0].Text.contains(QStringLiteral("'%1' lub warstwy '%2'").arg(QString::fromUtf8(A), QString::fromUtf8(B))));
+        // The refusal is the answer's, which the command tells (SavePictureAsDxfDwg).
+        const TSaveResult R = ExportDrawingToDxf(P.get(), 1, Dir.filePath("t.dxf"), false);
+        EXPECT_FALSE(R);
+        EXPECT_EQ(Sink.Boxes().size(), 0u);
+        EXPECT_TRUE(R.Message.contains(QStringLiteral("Format DXF nie rozróżnia wielkości liter")));
+        EXPECT_TRUE(R.Message.contains(QStringLiteral("'%1' lub warstwy '%2'").arg(QString::fromUtf8(A), QString::fromUtf8(B))));
         EXPECT_EQ(ReadAll(Dir.filePath("t.dxf")), QByteArray("old"));
         EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"t.dxf"});
     }
@@ -554,8 +559,24 @@ TEST(DxfExport, ProgressShowsTheExportMessage) {
     EXPECT_TRUE(Seen.contains(QStringLiteral(" Zachowywanie rysunku w formacie DXF. "))) << Seen.join(u'|').toStdString();
     EXPECT_FALSE(ApplProgress->Active);
     Seen.clear();
-    // A folder that does not exist: nothing is written, and the progress still ends.
+    // A folder that does not exist: refused before anything starts.
     EXPECT_FALSE(ExportDrawingToDxf(P.get(), 1, Dir.filePath("missing/t.dxf"), false));
+    EXPECT_FALSE(ApplProgress->Active);
+    // A write that fails (files may not grow past 1 KB, as on a full disk): nothing is written, and the
+    // progress still ends.
+    {
+        const auto Handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit Old{};
+        getrlimit(RLIMIT_FSIZE, &Old);
+        rlimit Small = Old;
+        Small.rlim_cur = 1024;
+        setrlimit(RLIMIT_FSIZE, &Small);
+        const TSaveResult R = ExportDrawingToDxf(P.get(), 1, Dir.filePath("full.dxf"), false);
+        setrlimit(RLIMIT_FSIZE, &Old);
+        std::signal(SIGXFSZ, Handler);
+        EXPECT_FALSE(R);
+    }
+    EXPECT_FALSE(QFileInfo::exists(Dir.filePath("full.dxf")));
     EXPECT_FALSE(Seen.isEmpty());
     EXPECT_FALSE(ApplProgress->Active);
     ApplProgress->MessageLabel = nullptr;

@@ -880,7 +880,7 @@ TEST(VipImage, PictureObjectLoadsStoresAndPaintsTheDrawing) {
     EXPECT_EQ(VIPOpenDrawings(), 0);
 }
 
-TEST(VipImage, SampleDwgsLoadAsPictures) {
+TEST(VipImageSamples, SampleDwgsLoadAsPictures) {
     const QString Folder = QDir(SourcePath("/../../shared/cad-samples")).absolutePath();
     const QString Alt = QStringLiteral("/work/shared/cad-samples");
     const QString Samples = QFileInfo::exists(Folder) ? Folder : Alt;
@@ -909,7 +909,7 @@ TEST(VipImage, SampleDwgsLoadAsPictures) {
 // drawing, else DXF) and each sample as read saved as DXF read in ezdxf's recover with no error and no fix. The
 // converter's DXF leaves out objects it cannot write but not the entries and objects that refer to them
 // (the R14 sample needed 271 repairs, the 2013 one an empty table entity and its dictionary removed).
-TEST(VipImage, SampleDwgsEditedKeepDxfThatReadsWithoutRepairs) {
+TEST(VipImageSamples, SampleDwgsEditedKeepDxfThatReadsWithoutRepairs) {
     const QString Samples = CadSamplesFolder();
     if (Samples.isEmpty()) SKIP_MISSING() << "no DWG samples beside the project";
     if (!DwgReaderReady()) SKIP_MISSING() << "the DWG helper's packages are not installed (scripts/setup)";
@@ -1005,7 +1005,7 @@ struct TNoticeWatch {
 // shows), and it goes on while the interface thread is held inside one of those events (the render is
 // not on that thread); the Cancel during the render leaves no picture and no message, as during the
 // reading, and no drawing open.
-TEST(VipImage, BigDrawingRendersWithTheInterfaceRunningAndCancelLeavesNoPicture) {
+TEST(VipImageBigDrawing, RendersWithTheInterfaceRunningAndCancelLeavesNoPicture) {
     QTemporaryDir Dir;
     Init();
     ASSERT_TRUE(ApplProgress);
@@ -1098,7 +1098,7 @@ TEST(VipImage, BigDrawingRendersWithTheInterfaceRunningAndCancelLeavesNoPicture)
 // A big drawing opened the way the editor's picture tool opens it (the picture object with the wait
 // notice) is read on a thread of its own: the interface keeps running meanwhile, the notice shows how
 // far the reading has come, and its Cancel leaves no picture and no message, the file as it was.
-TEST(VipImage, BigDrawingLoadsInTheBackgroundAndCancelLeavesNoPicture) {
+TEST(VipImageBigDrawing, LoadsInTheBackgroundAndCancelLeavesNoPicture) {
     QTemporaryDir Dir;
     Init();
     const QByteArray Bytes = BigDrawing(150000);

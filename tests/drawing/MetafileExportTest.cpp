@@ -369,21 +369,24 @@ TEST(SavePictureAsDxfDwg, RunsTheCadExport) {
         Seen = FileName;
         EXPECT_TRUE(ShowWait);
         EXPECT_TRUE(Backup);
+        return FileName.endsWith(QStringLiteral("tylko.dxf")) ? TSaveResult::Failed(QStringLiteral("nie zapisany"))
+                                                              : TSaveResult::Done();
     };
-    EXPECT_TRUE(SavePictureAsDxfDwg(&Picture, Name, true));
-    EXPECT_EQ(Runs, 1);
-    EXPECT_EQ(Seen, Name);
-    const QString ReadOnly = Folder() + QStringLiteral("/tylko.dxf");
-    ASSERT_TRUE(WriteFileBytes(ReadOnly, "old"));
-    QFile::setPermissions(ReadOnly, QFile::ReadOwner);
     {
         TMessageBoxTestSink Boxes;
-        String N = ReadOnly;
-        EXPECT_FALSE(SavePictureAsDxfDwg(&Picture, N, true));
-        EXPECT_EQ(Boxes.Count(), 1);
+        EXPECT_TRUE(SavePictureAsDxfDwg(&Picture, Name, true));
+        EXPECT_EQ(Boxes.Count(), 0);
     }
     EXPECT_EQ(Runs, 1);
-    QFile::setPermissions(ReadOnly, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(Seen, Name);
+    // An export that did not save is told, once, with its reason.
+    {
+        TMessageBoxTestSink Boxes;
+        String N = Folder() + QStringLiteral("/tylko.dxf");
+        EXPECT_FALSE(SavePictureAsDxfDwg(&Picture, N, true));
+        ASSERT_EQ(Boxes.Count(), 1);
+        EXPECT_EQ(Boxes.Last().Text, QStringLiteral("nie zapisany"));
+    }
     ExportPictureToDxfDwg = nullptr;
 }
 

@@ -48,9 +48,9 @@ public:
         W = Parts[0].toInt();
         H = Parts[1].toInt();
     }
-    bool SaveDrawingAs(const String& FileName, Integer, bool) override {
+    TSaveResult SaveDrawingAs(const String& FileName, Integer, bool) override {
         Saved << FileName;
-        return true;
+        return TSaveResult::Done();
     }
 };
 

@@ -434,9 +434,10 @@ TEST_F(GraphToolsTest, BlockInsertionTakesTheChosenBlockOfTheBoundCatalogue) {
 
 TVectPicture* Exported = nullptr;
 String ExportedName;
-void RecordExport(TVectPicture* P, bool, String& FileName, bool) {
+TSaveResult RecordExport(TVectPicture* P, bool, String& FileName, bool) {
     Exported = P;
     ExportedName = FileName;
+    return TSaveResult::Done();
 }
 
 TEST_F(GraphToolsTest, ExportCommandsWriteTheCurrentDrawing) {

@@ -201,7 +201,7 @@ TEST_F(GraphDialogsTest, DwgPictureEditedByTheHostLosesALayerAndKeepsItsZeroPoin
     for (const QString& Name : {Dir.filePath(QStringLiteral("host.dwg")), Dir.filePath(QStringLiteral("saved.dwg"))}) {
         SCOPED_TRACE(Name.toStdString());
         const bool Saved = Name.endsWith(QStringLiteral("host.dwg")) ? Pictures.SaveDrawingAs(Handle, Name, -1, false)
-                                                                    : P->SaveGraphicToFile(Name, false);
+                                                                    : P->SaveGraphicToFile(Name, false).Saved;
         ASSERT_TRUE(Saved);
         QFile F(Name);
         ASSERT_TRUE(F.open(QIODevice::ReadOnly));
