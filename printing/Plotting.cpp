@@ -1,4 +1,5 @@
 #include "printing/Plotting.h"
+#include "printing/RunFiles.h"
 
 #include "catalog/DMSystem.h"
 #include "drawing/DrawState.h"
@@ -359,7 +360,13 @@ void TCustomPicturePlotData::PlotWith(const TPlotChoice& Choice, Integer Total) 
             Job->FCurrentIndex = Index;
         }
     } Back{St, Job, WasIndex};
-    Job->RunPlotLoop(Choice, Total);
+    try {
+        Job->RunPlotLoop(Choice, Total);
+    } catch (Exception& E) {
+        // The earlier files are as they were: the user hears that nothing went into them.
+        if (Choice.PlotToFile) E.SetMessage(E.Message() + QLatin1Char('\n') + LoadMessageText(20096, {Choice.FileName}));
+        throw;
+    }
 }
 
 namespace {
@@ -493,6 +500,8 @@ void TCustomPicturePlotData::RunPlotLoop(const TPlotChoice& Choice, Integer Tota
         ShowErrorFmt(20054, {First, 1, Total});
         return;
     }
+    // Declared before the run's end below: a document is dropped before its file is removed.
+    TRunFiles Files;
     Plotting = true;
     TRunningPlot& Running = RunningPlot();
     TCustomPicturePlotData* WasRunning = Running.Job;
@@ -542,6 +551,7 @@ void TCustomPicturePlotData::RunPlotLoop(const TPlotChoice& Choice, Integer Tota
         ~TDialogBack() { Job->AbortDialog = nullptr; }
     } DialogBack{this};
     Integer Document = 0;
+    bool Stopped = false;
     for (; Index < Count && !Aborted; ++Index) {
         FCurrentIndex = Index;
         SetExtents(Index);
@@ -552,7 +562,8 @@ void TCustomPicturePlotData::RunPlotLoop(const TPlotChoice& Choice, Integer Tota
             Aborted = true;
             break;
         }
-        D.BeginDoc(JobTitle, NumberedFile(Choice.PlotToFile ? Choice.FileName : String(), Document));
+        const String Target = NumberedFile(Choice.PlotToFile ? Choice.FileName : String(), Document);
+        D.BeginDoc(JobTitle, Files.PartFor(Target));
         Open = true;
         const HDC Dc = D.Handle();
         const double DpiX = GetDeviceCaps(Dc, LOGPIXELSX), DpiY = GetDeviceCaps(Dc, LOGPIXELSY);
@@ -579,7 +590,7 @@ void TCustomPicturePlotData::RunPlotLoop(const TPlotChoice& Choice, Integer Tota
                 Abort = Abort || AbortDlg->Aborted;
             }
             if (Abort) {
-                Aborted = true;
+                Aborted = Stopped = true;
                 return;
             }
             if (AbortDlg) AbortDlg->Page->SetCaption(LoadMessageText(10359, {Page}));
@@ -634,14 +645,24 @@ void TCustomPicturePlotData::RunPlotLoop(const TPlotChoice& Choice, Integer Tota
                 for (Integer I = 0; I < Cols && !Aborted; ++I)
                     for (Integer K = 0; K < Copies && !Aborted; ++K) Sheet(I, J);
         }
+        // A printer ends a stopped run's document (its sheets are out); a file is whole or not written.
+        if (Aborted && Choice.PlotToFile) break;
         D.EndDoc();
         Open = false;
-        PlottedFiles.push_back(D.OutputFile());
+        PlottedFiles.push_back(Choice.PlotToFile ? Target : D.OutputFile());
         ++Document;
         PagesDone += Int64(Cols) * RowsN;
         if (Choice.OneDrawing) break;
         if (PagesDone + 1 > Last) break;
     }
+    if (!Choice.PlotToFile) return;
+    if (Aborted) {
+        // The run's files go, the ones of drawings finished before the stop too.
+        PlottedFiles.clear();
+        if (Stopped) ShowErrorFmt(20096, {Choice.FileName});
+        return;
+    }
+    if (!Files.Commit()) throw EWriteError(QStringLiteral("Nie można zapisać pliku %1.").arg(Choice.FileName));
 }
 
 // ---- TVectPicturesPlotData ----

@@ -2,6 +2,7 @@
 
 #include "printing/PrintDialogs.h"
 #include "printing/PrintPreview.h"
+#include "printing/RunFiles.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/core/StringTable.h"
 
@@ -172,6 +173,16 @@ void TPrintData::Print() {
 }
 
 void TPrintData::PrintWith(const TPrintChoice& Choice) {
+    try {
+        RunPrint(Choice);
+    } catch (Exception& E) {
+        // The earlier file is as it was: the user hears that nothing went into it.
+        if (Choice.PrintToFile) E.SetMessage(E.Message() + QLatin1Char('\n') + LoadMessageText(20095, {Choice.FileName}));
+        throw;
+    }
+}
+
+void TPrintData::RunPrint(const TPrintChoice& Choice) {
     TPageLayOut* L = GetPageLayOut();
     if (!L) throw EPrinter(LoadMessageText(20052, {Name()}));
     CheckPrinterHandle();
@@ -181,6 +192,8 @@ void TPrintData::PrintWith(const TPrintChoice& Choice) {
     const Integer Copies = std::max<Integer>(1, Choice.Copies);
     TRunModeScope Mode(rmPrinting);
     PrintedSheets.clear();
+    // Declared before the run's end below: the document is dropped before its file is removed.
+    TRunFiles Files;
     Printing = true;
     InUse = true;
     bool Begun = false;
@@ -199,7 +212,7 @@ void TPrintData::PrintWith(const TPrintChoice& Choice) {
     Aborted = false;
     TCanvas* C = D.Canvas();
     TCanvasFontBack FontBack(C);
-    D.BeginDoc(JobTitle, Choice.PrintToFile ? Choice.FileName : String());
+    D.BeginDoc(JobTitle, Choice.PrintToFile ? Files.PartFor(Choice.FileName) : String());
     Begun = true;
     // The abort dialog, modeless, for the life of the run.
     std::unique_ptr<TF_PrintAbort, TFreeObject> AbortDlg;
@@ -242,7 +255,7 @@ void TPrintData::PrintWith(const TPrintChoice& Choice) {
         ShowErrorFmt(20054, {First, 1, PageCount});
         return;
     }
-    bool FirstSheet = true;
+    bool FirstSheet = true, Stopped = false;
     auto Sheet = [&](Integer P) {
         if (Aborted) return;
         if ((Choice.Filter == ppOddPages && P % 2 == 0) || (Choice.Filter == ppEvenPages && P % 2 == 1)) return;
@@ -254,7 +267,7 @@ void TPrintData::PrintWith(const TPrintChoice& Choice) {
             Abort = Abort || AbortDlg->Aborted;
         }
         if (Abort) {
-            Aborted = true;
+            Aborted = Stopped = true;
             return;
         }
         if (AbortDlg) AbortDlg->Page->SetCaption(LoadMessageText(10129, {P}));
@@ -277,10 +290,15 @@ void TPrintData::PrintWith(const TPrintChoice& Choice) {
         if (!Aborted)
             if (const Integer Id = EmptyPageFilterMessage(Choice.Filter, First, Last)) ShowErrorFmt(Id, {First, Last});
         Aborted = true;
+    }
+    // A printer ends a stopped run's document (its sheets are out); a file is whole or not written.
+    if (Aborted && (Choice.PrintToFile || PrintedSheets.empty())) {
+        if (Stopped && Choice.PrintToFile) ShowErrorFmt(20095, {Choice.FileName});
         return;
     }
     D.EndDoc();
     Begun = false;
+    if (!Files.Commit()) throw EWriteError(QStringLiteral("Nie można zapisać pliku %1.").arg(Choice.FileName));
 }
 
 Integer EmptyPageFilterMessage(Integer Filter, Integer First, Integer Last) {

@@ -115,6 +115,7 @@ protected:
     void ReportPageProgress(Integer Rows);
 
 private:
+    void RunPrint(const TPrintChoice& Choice);
     TPageLayOut* FPageLayOut = nullptr;
     TPrintData* FParentPrintData = nullptr;
     bool FParentPageLayOut = false;

@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <optional>
+
 TTypeFilter TypeFilterSet;
 const TTypeFilter* TypeFilter = nullptr;
 
@@ -142,8 +144,12 @@ void TF_DO16_32Server::doMacro(TObject*, TStrings* Msg) {
         TCount Busy(FBusy);
         RunMacro(Msg);
     }
-    // The last conversation closed while this command ran (its host went away during a dialog): the
-    // close it asked for happens now, or the process would wait for a close that never comes.
+    CloseIfAsked();
+}
+
+void TF_DO16_32Server::CloseIfAsked() {
+    // The last conversation closed while a request ran (its host went away during a dialog): the close it
+    // asked for happens now, or the process would wait for a close that never comes.
     if (FBusy == 0 && FCloseEnabled && FConvCount < 1) Close();
 }
 
@@ -369,8 +375,15 @@ void TF_DO16_32Server::WMCopyData(TMessage& M) {
         HostLog(QStringLiteral("block 16 from window %1 refused: a dialog is open").arg(Wnd));
         return;
     }
-    M.Result = O->HandleCopyData(int32_t(Cds->dwData), Block);
+    {
+        // A block holds the process as a macro does: block 16's dialog is on the screen until it answers.
+        TCount Busy(FBusy);
+        std::optional<TCount> Dialog;
+        if (const auto Code = int32_t(Cds->dwData); Code == 16 || Code == -16) Dialog.emplace(FInDialog);
+        M.Result = O->HandleCopyData(int32_t(Cds->dwData), Block);
+    }
     DropGoneObjects();
+    CloseIfAsked();
 }
 
 void TF_DO16_32Server::WndProc(TMessage& Message) {

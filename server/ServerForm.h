@@ -101,10 +101,13 @@ private:
     void BuildTypeFilter(TStrings* Msg, bool ValveRemap);
     TCopyDataObject* WindowObject(TStrings* Msg);
     void DropGoneObjects();
+    // The close a last conversation asked for while a host request ran, once none runs.
+    void CloseIfAsked();
 
     TStringList* FAnswer = nullptr;
     String FCommand;
-    // Counters where a flag would be cleared by a command nested in another's dialog.
+    // Counters where a flag would be cleared by a command nested in another's dialog. FBusy counts every
+    // host request being handled (macros and blocks): block 16 holds its dialog as a macro does.
     int FBusy = 0;
     int FInDialog = 0;
     bool FCloseEnabled = false;

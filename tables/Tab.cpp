@@ -668,7 +668,16 @@ void TCustomTabData::SetCompareKey(Integer Value) {
     Value = std::max(Value, 0);
     if (Value == CompareKey()) return;
     CloseEditors(true);
+    EndRowHistory();
     inherited::SetCompareKey(Value);
+}
+
+void TCustomTabData::EndRowHistory() {
+    // The steps name their rows by number: once the owner has put its rows in another order they would
+    // write into other rows.
+    if (!OnCompareKeyChange) return;
+    ClearUndo();
+    ClearRedo();
 }
 
 bool TCustomTabData::AppendSortKey(void* Item, QByteArray& SortKey) {
@@ -704,6 +713,7 @@ void TCustomTabData::SortAgain(Integer Value) {
     }
     CloseEditors(true);
     TWaitCursor Wait;
+    EndRowHistory();
     if (OnCompareKeyChange) OnCompareKeyChange(this, Value);
 }
 

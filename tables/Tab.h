@@ -301,6 +301,8 @@ public:
     void FormatChanged(Byte ChangeType);
     void ClearUndo();
     void ClearRedo();
+    // A sort by the owner (OnCompareKeyChange) ends both lists.
+    void EndRowHistory();
 
     void AttachView(TTabView* View);
     void DetachView(TTabView* View);

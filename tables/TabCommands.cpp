@@ -103,16 +103,26 @@ void TUndoDelRow::GetRedoCaption(String& S) { S = Caption(10330); }
 TUndoItem* TUndoDelRow::CreateOpposite(TTabView* V) {
     TTab* View = AsTab(V);
     if (!View) return nullptr;
-    MakeCurrent(View, Cell);
-    return new TUndoInsRow(View);
+    // The row is not there yet: made current, the row past the end would be asked for once more.
+    auto* Step = new TUndoInsRow(View);
+    Step->Cell = Cell;
+    Opposite = Step;
+    return Step;
 }
 
 void TUndoDelRow::Execute(TTabView* V) {
     TTab* View = AsTab(V);
     if (!View) return;
-    MakeCurrent(View, TPoint(View->TabData()->ViewToDataCol(0), Cell.Y));
-    if (!View->InsertRowAt(Cell.Y)) return;
+    const bool EndRow = RowsAfter >= 0 && Cell.Y >= RowsAfter && Cell.Y < View->GetRowCount();
+    const Integer Row = EndRow ? Cell.Y : View->InsertRowCommandAt(Cell.Y);
+    if (Row < 0) return;
+    // The owner may have put the row elsewhere (its order): the cells go where it went, and the redo
+    // deletes that row.
+    MakeCurrent(View, TPoint(View->TabData()->ViewToDataCol(0), Row));
     View->PasteText(Snapshot.Text, &Snapshot.Objects);
+    Cell.Y = View->Current().Y;
+    if (Opposite) Opposite->Cell.Y = Cell.Y;
+    Opposite = nullptr;
     View->GoTo(ToView(View, Cell));
 }
 
@@ -159,7 +169,9 @@ TUndoItem* TUndoInsRow::CreateOpposite(TTabView* V) {
     TTab* View = AsTab(V);
     if (!View) return nullptr;
     MakeCurrent(View, Cell);
-    return new TUndoDelRow(View);
+    auto* Step = new TUndoDelRow(View);
+    Step->RowsAfter = View->GetRowCount() - 1;
+    return Step;
 }
 
 void TUndoInsRow::Execute(TTabView* V) {
@@ -412,12 +424,14 @@ Integer TTab::PasteText(const String& Text, const TTabClipObjects* Objects) {
     Integer Pos = 0;
     const Integer Len = Integer(Text.length());
     bool Stop = false;
+    const Integer KeyCol = FTabData->DataToViewCol(FTabData->CompareKey());
     while (!Stop && Pos < Len && Text[Pos].unicode() != 0) {
         const Integer Row = Start.Y + N;
         if (Row >= GetRowCount() && !InsertRowAt(Row)) break;
         FTabData->Modified = true;
-        Integer Col = Start.X;
-        for (;;) {
+        // The row's cells, view column and text.
+        std::vector<std::pair<Integer, String>> Cells;
+        for (Integer Col = Start.X;; ++Col) {
             Integer End = Pos;
             while (End < Len) {
                 const QChar Ch = Text[End];
@@ -425,7 +439,19 @@ Integer TTab::PasteText(const String& Text, const TTabClipObjects* Objects) {
                     break;
                 ++End;
             }
-            if (!SetCellText(Row, Col, Text.mid(Pos, End - Pos))) {
+            Cells.emplace_back(Col, Text.mid(Pos, End - Pos));
+            Pos = End;
+            if (Pos < Len && Text[Pos] == QLatin1Char('\t')) {
+                ++Pos;
+                continue;
+            }
+            break;
+        }
+        // The owner's sort key last: an owner that keeps its rows in order moves the row when its key is
+        // written, and the row's other cells would land in the row that took its place.
+        std::stable_partition(Cells.begin(), Cells.end(), [KeyCol](const auto& C) { return C.first != KeyCol; });
+        for (const auto& [Col, CellText] : Cells) {
+            if (!SetCellText(Row, Col, CellText)) {
                 ShowError(20062);
                 Stop = true;
                 break;
@@ -439,13 +465,6 @@ Integer TTab::PasteText(const String& Text, const TTabClipObjects* Objects) {
                         break;
                     }
             }
-            ++Col;
-            Pos = End;
-            if (Pos < Len && Text[Pos] == QLatin1Char('\t')) {
-                ++Pos;
-                continue;
-            }
-            break;
         }
         if (Stop) break;
         if (Pos < Len && Text[Pos] == QLatin1Char('\r')) ++Pos;
@@ -570,8 +589,10 @@ void TTab::InsertRowCommand() {
         throw;
     }
     FTabData->MultiLineType = Saved;
-    // Recorded only for a row that came: undoing a refused insertion would delete a row of data.
+    // Recorded only for a row that came: undoing a refused insertion would delete a row of data. Its
+    // row is the one the owner says it put the row in (RowInserted moves the current cell there).
     if (Inserted) {
+        Step->Cell.Y = FCurrent.Y;
         AddUndo(Step);
         Invalidate();
     } else {
@@ -582,12 +603,32 @@ void TTab::InsertRowCommand() {
     GoToCurrent();
 }
 
+Integer TTab::InsertRowCommandAt(Integer Row) {
+    if (FReadOnly || !FTabData) return -1;
+    CloseEditor();
+    const Byte Saved = FTabData->MultiLineType;
+    FTabData->MultiLineType = 0x10;
+    // Where the owner says it put the row (RowInserted); else where it was asked for.
+    FCurrent.Y = std::min(Row, GetRowCount());
+    bool Inserted = false;
+    try {
+        Inserted = InsertRowAt(Row);
+    } catch (...) {
+        FTabData->MultiLineType = Saved;
+        throw;
+    }
+    FTabData->MultiLineType = Saved;
+    if (!Inserted) return -1;
+    return std::clamp(FCurrent.Y, 0, GetRowCount() - 1);
+}
+
 void TTab::DeleteRowCommand() {
     if (FReadOnly || !FTabData || GetRowCount() <= 0) return;
     // The editor's text belongs to the row the step keeps.
     if (FEditor && FEditor->Cell().Y == FCurrent.Y && !CommitEditor()) return;
     SetSelection(TRect(FCurrent.X, FCurrent.Y, FCurrent.X, FCurrent.Y), FCurrent);
     auto* Step = new TUndoDelRow(this);
+    Step->RowsAfter = GetRowCount() - 1;
     if (!AddUndo(Step)) return;
     if (!DeleteRowAt(FCurrent.Y)) DropStep(FTabData, Step);
     Integer R = FCurrent.Y;
@@ -611,7 +652,16 @@ void TTab::PasteCommand() {
     FTabData->MultiLineType = Text.toLocal8Bit().size() >= 501 ? 1 : 0;
     if (!Text.isEmpty() && (ViewFocused() || Text.contains(QLatin1Char('\r')) ||
                             Text.contains(QLatin1Char('\t')) || Text.contains(QLatin1Char('\n')))) {
-        if (AddUndo(new TUndoPaste(this, Text))) PasteText(Text, &TabClipObjects());
+        auto* Step = new TUndoPaste(this, Text);
+        if (AddUndo(Step)) {
+            const Integer Had = GetRowCount();
+            PasteText(Text, &TabClipObjects());
+            // Its undo deletes the rows the paste added, not those it meant to add: an owner may refuse them.
+            // The step is looked for, not read: the list may have dropped it (no snapshot, a lent list, an
+            // owner's sort meanwhile).
+            TTabUndo* List = FTabData->UndoList();
+            if (List->IndexOf(Step) >= 0) Step->ExtraRows = std::max(0, GetRowCount() - Had);
+        }
     }
     FTabData->OnMultiLine(FTabData, FTabData->MultiLineType);
     FTabData->MultiLineType = 0;

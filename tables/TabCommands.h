@@ -51,6 +51,11 @@ public:
     // Data column and row.
     TPoint Cell;
     TBlockSnapshot Snapshot;
+    // The opposite made for this run: it deletes the row where the owner put it.
+    class TUndoInsRow* Opposite = nullptr;
+    // The row count the deletion left (-1: not known). Rows past it were added by the view at the table's
+    // end (its row for typing) after the last row was deleted: the first of them takes the row back.
+    Integer RowsAfter = -1;
 };
 
 // A typed cell: its text (and object) before the typing.

@@ -156,6 +156,9 @@ public:
     // The release of a fill drag from SourceRow over the present selection's columns and rows.
     void FillRowsFrom(Integer SourceRow);
     void InsertRowCommand();
+    // A row inserted at Row as the insert command inserts it (MultiLineType 0x10, so that the owner tells
+    // it from the rows the view adds at the end): the row the owner put it in, -1 when it refused.
+    Integer InsertRowCommandAt(Integer Row);
     void DeleteRowCommand();
     void PasteCommand();
     void CutCommand();

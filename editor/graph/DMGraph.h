@@ -213,7 +213,9 @@ public:
     void AttachPicture(TVectPicture* Picture);
     void ShowTableObject(TGraphObject* Object);
     void ShowLinkedObject(TGraphObject* Object);
-    TLayer* ShowLayersDialog(TObjectCollection* Layers, TObjectCollection* StandardLayers, Byte Mode, TLayer* Layer);
+    // Picture: the drawing the layers belong to, which a layer added to an empty list joins.
+    TLayer* ShowLayersDialog(TObjectCollection* Layers, TObjectCollection* StandardLayers, Byte Mode, TLayer* Layer,
+                             TVectPicture* Picture = nullptr);
     TLayer* EditPictureLayers(TVectPicture* Picture, const String& LayerName, Integer Mode);
     bool ScalePictureObject(TGraphObject* Object);
     void AttachPrinterLookUps();

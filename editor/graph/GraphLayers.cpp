@@ -128,8 +128,10 @@ void TDM_Graph::PF_LFontNameHelp(TObject* Sender, TSetTextEvent OnSetText, const
 
 // ---- layer services ----
 
-TLayer* TDM_Graph::ShowLayersDialog(TObjectCollection* Layers, TObjectCollection* StandardLayers, Byte Mode, TLayer* Layer) {
+TLayer* TDM_Graph::ShowLayersDialog(TObjectCollection* Layers, TObjectCollection* StandardLayers, Byte Mode, TLayer* Layer,
+                                    TVectPicture* Picture) {
     std::unique_ptr<TF_Layers, TFreeObject> F(Create<TF_Layers>(nullptr, Layers, StandardLayers, Layer, Mode));
+    F->Picture = Picture;
     // Without a pick the layer it started on comes back, unless it was removed meanwhile.
     F->ShowModal();
     return dynamic_cast<TLayer*>(F->CurrentLayer);
@@ -154,7 +156,7 @@ TLayer* TDM_Graph::EditPictureLayers(TVectPicture* Picture, const String& LayerN
         if (L->UserLayer()) List.Insert(L);
     TLayer* Result = nullptr;
     try {
-        Result = ShowLayersDialog(&List, nullptr, Byte(std::clamp(Mode, 0, 6)), Start);
+        Result = ShowLayersDialog(&List, nullptr, Byte(std::clamp(Mode, 0, 6)), Start, Picture);
     } catch (...) {
         List.DeleteAll();
         throw;

@@ -239,15 +239,17 @@ void TF_Layers::TD_LayersInsRow(TObject*, Integer Row, bool& IsOk) {
     IsOk = false;
     if (!Layers || !(TD_Layers->MultiLineType & 0x10)) return;
     auto* First = Layers->Count() > 0 ? dynamic_cast<TLayer*>(Layers->At(0)) : nullptr;
+    // A drawing's layers: also the first one of a drawing without user layers (a block) joins the drawing.
+    TVectPicture* Drawing = First ? First->Picture : Picture;
     String Name;
     MakeUniqueLayerName(Layers, Name);
-    TCustomLayer* New = First ? new TLayer() : new TCustomLayer();
+    TCustomLayer* New = First || Drawing ? new TLayer() : new TCustomLayer();
     New->SetName(Name);
     if (Row >= Layers->Count())
         Layers->Insert(New);
     else
         Layers->AtInsert(std::max(Row, 0), New);
-    if (auto* L = dynamic_cast<TLayer*>(New); L && First && First->Picture) L->SetPicture(First->Picture);
+    if (auto* L = dynamic_cast<TLayer*>(New); L && Drawing) L->SetPicture(Drawing);
     IsOk = true;
 }
 

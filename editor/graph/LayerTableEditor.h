@@ -39,6 +39,8 @@ public:
     TObjectCollection* Layers = nullptr;
     TObjectCollection* StandardLayers = nullptr;
     TCustomLayer* CurrentLayer = nullptr;
+    // The drawing whose layers the list holds (nil: none): a layer added to an empty list joins it.
+    class TVectPicture* Picture = nullptr;
     Byte Mode = 0;
     TObjectCollection* SavedLayerList = nullptr;
 

@@ -328,4 +328,6 @@ private:
     // The press's drag pasted a copy to move (the copy-drag).
     bool FCopiedByDrag = false;
     TComponent* FObjectPopup = nullptr;
+    // The last right press ended the object being made (no context menu for its release).
+    bool FEndedByRightClick = false;
 };

@@ -900,7 +900,10 @@ void TDrawWnd::SettleEdit() {
 
 void TDrawWnd::WMRButtonDown(TMessage& M) {
     FObjectPopup = nullptr;
+    FEndedByRightClick = false;
     if (Constructed()) {
+        // The context menu that follows the release belongs to this click: none is shown.
+        FEndedByRightClick = true;
         HideCursorMarks();
         FinishConstruction();
         const TPoint R = ClientToWorld(M.Pos());
@@ -915,6 +918,11 @@ void TDrawWnd::WMRButtonDown(TMessage& M) {
 }
 
 void TDrawWnd::WMContextMenu(TMessage& M) {
+    if (FEndedByRightClick) {
+        // The right click ended a figure: its menu would take the user's next click.
+        FEndedByRightClick = false;
+        return;
+    }
     TakeDefaultPopupMenu();
     TComponent* Own = PopupMenu();
     if (FObjectPopup) SetPopupMenu(FObjectPopup);

@@ -14,7 +14,6 @@
 #include <QSet>
 #include <QThread>
 
-#include <climits>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -167,6 +166,9 @@ struct THostLinkServer::TImpl {
         bool Ours = Watched.contains(Name);
         for (auto It = Pending.begin(); !Ours && It != Pending.end(); ++It) Ours = It->GonePeer.isEmpty() && It->Msg.service() == Name;
         if (!Ours) return;
+        NameGone(Name);
+    }
+    void NameGone(const QString& Name) {
         // Closing conversations may run the topic's code: do it from the queue, as any other call.
         Pending.push_back({QString(), QDBusMessage(), Name});
         if (Wnd && IsWindow(Wnd)) PostMessage(Wnd, WM_HOSTLINKCALL, 0, 0);
@@ -538,7 +540,7 @@ LRESULT THostLinkServer::SendCopyData(const QString& Peer, uint32_t ToWindow, in
                                                       QString::fromLatin1(HostLinkNames::HostInterface),
                                                       QStringLiteral("Block"));
     Msg << ToWindow << FServerWindowId << Code << Data;
-    QDBusPendingCall Call = F->Conn.asyncCall(Msg, INT_MAX);
+    QDBusPendingCall Call = F->Conn.asyncCall(Msg, HostLinkNames::HostReplyLimitMs);
     TImpl* Impl = F.get();
     // The host answers inside our send with blocks of its own; those, and nothing else, run meanwhile.
     WaitForHostReply(Call, [Impl] {
@@ -546,6 +548,13 @@ LRESULT THostLinkServer::SendCopyData(const QString& Peer, uint32_t ToWindow, in
         while (Impl->TakeNext(Next, true)) Impl->Handle(Next);
     });
     QDBusMessage R = Call.reply();
+    if (R.type() == QDBusMessage::ErrorMessage && R.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply")) {
+        // Everything else waits while we do: the host is let go, as one that left the bus.
+        std::fprintf(stderr, "host link: host %s did not answer block %d for window %u within %d ms: taken as gone\n",
+                     qPrintable(Peer), Code, ToWindow, HostLinkNames::HostReplyLimitMs);
+        F->NameGone(Peer);
+        return -1;
+    }
     if (R.type() != QDBusMessage::ReplyMessage || R.arguments().size() != 1) return -1;
     bool Ok = false;
     const int32_t Result = R.arguments()[0].toInt(&Ok);

@@ -53,6 +53,9 @@ inline constexpr char ErrorRefused[] = "pl.veltor.HostLink.Error.Refused";
 // The size of the message Windows allowed in one WM_COPYDATA send of the protocol; bigger blocks are
 // refused by both sides (a chunked transfer carries more).
 inline constexpr int MaxBlockSize = 8192;
+// How long the server waits for a host to answer one of its blocks. A host that does not answer in it
+// is taken as gone (a stopped or hung host would otherwise hold every other host's calls for ever).
+inline constexpr int HostReplyLimitMs = 10000;
 }  // namespace HostLinkNames
 
 // "pl.veltor." + the file name of Exe (a path or a name) up to its first ".".
@@ -111,7 +114,9 @@ public:
     // nest); empty outside them.
     QString CurrentPeer() const;
     // Sends a block to the window ToWindow of the host connection Peer synchronously and returns the
-    // host's result. An empty peer, a host that has gone or an error on the bus give -1 (refused).
+    // host's result. An empty peer, a host that has gone or an error on the bus give -1 (refused). A host
+    // that does not answer within HostReplyLimitMs gives -1 too, and is then handled as one that left the
+    // bus (its conversations closed, its windows gone), which is logged.
     LRESULT SendCopyData(const QString& Peer, uint32_t ToWindow, int32_t Code, const QByteArray& Data);
     // Called (from the message loop) when a host that has sent blocks or held conversations leaves the
     // bus, before its conversations are closed.

@@ -12,6 +12,9 @@
 #include "printing/PlotDialogs.h"
 #include "printing/PlotPreview.h"
 
+#include <QDir>
+#include <QFile>
+
 namespace {
 
 class PlotDialogs : public DialogTest {
@@ -237,6 +240,77 @@ TEST_F(PlotDialogs, AbortDialogStopsThePlot) {
     // No further drawing was started; the one begun is a whole document.
     EXPECT_EQ(Rec.Log, (std::vector<std::string>{"begin Plot", "page", "end"}));
     EXPECT_EQ(Job.AbortDialog, nullptr);
+}
+
+// Plot to file over earlier files: a run stopped in its second drawing, or failed there, leaves both
+// earlier files as they were (the first drawing's finished document included) and nothing beside them,
+// and says so; a whole run replaces both.
+TEST_F(PlotDialogs, FilesAreReplacedOnlyByAWholeRun) {
+    SetPrintDevice(nullptr);
+    Layout.SetPrinterIndex(0);  // the PDF printer
+    AddDrawing(Job, "Parter", 1500, 1500);  // sheets 1 to 4
+    AddDrawing(Job, "Piętro", 100, 100);    // sheet 5
+    const QString Folder = TestTempFolder() + QStringLiteral("/replace-plot");
+    QDir(Folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(Folder));
+    const QStringList Names{QStringLiteral("plan (2).pdf"), QStringLiteral("plan.pdf")};
+    const QString Nothing =
+        QStringLiteral("Plotowanie nie zostało ukończone: nic nie zapisano do pliku %1.").arg(Folder + QStringLiteral("/plan.pdf"));
+    enum TEnd { Stop, Fail, Whole };
+    for (TEnd End : {Stop, Fail, Whole}) {
+        SCOPED_TRACE(int(End));
+        for (const QString& N : Names) {
+            QFile F(Folder + QLatin1Char('/') + N);
+            ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            F.write(("earlier " + N).toUtf8());
+        }
+        Boxes.Clear();
+        Job.OnPlotSheet = [&](TObject*, Integer Page, bool&) {
+            if (Page != 5) return;
+            if (End == Stop) Job.AbortDialog->Btn_Abort->Click();
+            if (End == Fail) throw EPrinter(QStringLiteral("Brak papieru."));
+        };
+        TPlotChoice C;
+        C.PlotToFile = true;
+        C.FileName = Folder + QStringLiteral("/plan.pdf");
+        QString Raised;
+        try {
+            Job.PlotWith(C);
+        } catch (const Exception& E) {
+            Raised = E.Message();
+        }
+        EXPECT_EQ(QDir(Folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), Names);
+        for (const QString& N : Names) {
+            QFile F(Folder + QLatin1Char('/') + N);
+            ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+            const QByteArray Now = F.readAll();
+            if (End == Whole) EXPECT_TRUE(Now.startsWith("%PDF")) << N.toStdString();
+            else EXPECT_TRUE(Now == ("earlier " + N).toUtf8()) << N.toStdString() << ": " << Now.left(16).toStdString();
+        }
+        switch (End) {
+        case Stop:
+            EXPECT_TRUE(Job.Aborted);
+            EXPECT_TRUE(Job.PlottedFiles.empty());
+            ASSERT_EQ(Boxes.Count(), 1);
+            EXPECT_EQ(Boxes.Last().Text, Nothing);
+            break;
+        case Fail:
+            EXPECT_EQ(Raised, QStringLiteral("Brak papieru.\n") + Nothing);
+            EXPECT_EQ(Boxes.Count(), 0);
+            break;
+        case Whole:
+            EXPECT_FALSE(Job.Aborted);
+            EXPECT_TRUE(Raised.isEmpty()) << Raised.toStdString();
+            EXPECT_EQ(Job.PlottedFiles, (std::vector<String>{Folder + QStringLiteral("/plan.pdf"), Folder + QStringLiteral("/plan (2).pdf")}));
+            if (PdfPageCount(Folder + QStringLiteral("/plan.pdf")) >= 0) {
+                EXPECT_EQ(PdfPageCount(Folder + QStringLiteral("/plan.pdf")), 4);
+                EXPECT_EQ(PdfPageCount(Folder + QStringLiteral("/plan (2).pdf")), 1);
+            }
+            break;
+        }
+    }
+    Job.OnPlotSheet = nullptr;
+    SetPrintDevice(&Rec);
 }
 
 TEST_F(PlotDialogs, PlotFormatOkWritesCancelRestores) {

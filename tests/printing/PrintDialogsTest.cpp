@@ -320,26 +320,85 @@ TEST_F(PrintDialogs, AbortDialogStopsTheRunAndSaysItWasStopped) {
     EXPECT_EQ(Job->PrintedSheets.size(), 4u);
 }
 
-TEST_F(PrintDialogs, AbortedPdfHoldsOnlyThePagesPrinted) {
+// Print to file over an earlier file: a run stopped with "Przerwij drukowanie" or failed half way leaves
+// the earlier file byte for byte and no other file beside it, and says that nothing was written; a run
+// that completes replaces it with the whole document, the file's permissions kept.
+TEST_F(PrintDialogs, AFileIsReplacedOnlyByAWholeRun) {
     SetPrintDevice(nullptr);
     Layout->SetPrinterIndex(0);  // the PDF printer
     Data = std::make_unique<TRows>(400);
     Job->SetLinesData(Data.get());
-    const QString File = TestTempFolder() + QStringLiteral("/aborted.pdf");
-    QFile::remove(File);
+    const QString Folder = TestTempFolder() + QStringLiteral("/replace");
+    QDir(Folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(Folder));
+    const QString File = Folder + QStringLiteral("/wydruk.pdf");
+    const QByteArray Earlier("%PDF-1.4 the earlier print\n");
+    const QString Nothing = QStringLiteral("Drukowanie nie zostało ukończone: nic nie zapisano do pliku %1.").arg(File);
+    enum TEnd { Stop, Fail, Whole };
+    for (TEnd End : {Stop, Fail, Whole}) {
+        SCOPED_TRACE(int(End));
+        {
+            QFile F(File);
+            ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            F.write(Earlier);
+        }
+        QFile::setPermissions(File, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        Boxes.Clear();
+        Job->OnPrintSheet = [&](TObject*, Integer Page, bool&) {
+            if (Page != 3) return;
+            if (End == Stop) Job->AbortDialog->Btn_Abort->Click();
+            if (End == Fail) throw EPrinter(QStringLiteral("Brak papieru."));
+        };
+        TPrintChoice C;
+        C.PrintToFile = true;
+        C.FileName = File;
+        QString Raised;
+        try {
+            Job->PrintWith(C);
+        } catch (const Exception& E) {
+            Raised = E.Message();
+        }
+        EXPECT_EQ(QDir(Folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("wydruk.pdf")});
+        QFile F(File);
+        ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+        const QByteArray Now = F.readAll();
+        const QFileDevice::Permissions Mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                              QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                                              QFile::ExeOther;
+        EXPECT_EQ(QFile::permissions(File) & Mode, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        switch (End) {
+        case Stop:
+            EXPECT_TRUE(Job->Aborted);
+            EXPECT_TRUE(Now == Earlier) << Now.left(16).toStdString();
+            ASSERT_EQ(Boxes.Count(), 1);
+            EXPECT_EQ(Boxes.Last().Text, Nothing);
+            break;
+        case Fail:
+            EXPECT_TRUE(Now == Earlier) << Now.left(16).toStdString();
+            EXPECT_EQ(Raised, QStringLiteral("Brak papieru.\n") + Nothing);
+            EXPECT_EQ(Boxes.Count(), 0);
+            break;
+        case Whole:
+            EXPECT_FALSE(Job->Aborted);
+            EXPECT_TRUE(Raised.isEmpty()) << Raised.toStdString();
+            EXPECT_EQ(Boxes.Count(), 0);
+            EXPECT_TRUE(Now.startsWith("%PDF"));
+            EXPECT_FALSE(Now == Earlier);
+            if (PdfPageCount(File) >= 0) {
+                EXPECT_EQ(PdfPageCount(File), Job->PageCount);
+            }
+            break;
+        }
+    }
+    // A printer ends a stopped run's document: the sheets printed are out.
+    SetPrintDevice(&Rec);
     Job->OnPrintSheet = [&](TObject*, Integer Page, bool&) {
         if (Page == 3) Job->AbortDialog->Btn_Abort->Click();
     };
-    TPrintChoice C;
-    C.PrintToFile = true;
-    C.FileName = File;
-    Job->PrintWith(C);
+    Rec.Log.clear();
+    Job->PrintWith(TPrintChoice{});
     EXPECT_TRUE(Job->Aborted);
-    ASSERT_GT(Job->PageCount, 3);
-    if (PdfPageCount(File) >= 0) {
-        EXPECT_EQ(PdfPageCount(File), 2);
-    }
-    SetPrintDevice(&Rec);
+    EXPECT_EQ(std::count(Rec.Log.begin(), Rec.Log.end(), std::string("end")), 1);
 }
 
 TEST_F(PrintDialogs, GoToPageDialogAndItsLimit) {

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -148,6 +149,37 @@ TEST_F(LayersDialog, TypedCellsChangeTheLayersAndSelectPicksOne) {
     EXPECT_TRUE(Layer("Opisy")->Frozen());
     EXPECT_EQ(Picture->ActiveLayer, Okna);
     EXPECT_EQ(Graph->LayerList, nullptr);
+}
+
+// A drawing without user layers (every block of the samples) gets its first layer from "Dodaj", kept
+// after "Zamknij" and after "Wybierz" (which picks it). The dialog's list was empty, so the new row was a
+// layer of no drawing, and closing dropped it without a word.
+TEST_F(LayersDialog, TheFirstLayerOfADrawingWithoutUserLayersIsKept) {
+    for (bool Pick : {false, true}) {
+        SCOPED_TRACE(Pick ? "Wybierz" : "Zamknij");
+        auto* Block = new TVectPicture();
+        ASSERT_EQ(std::count_if(Block->Layers.begin(), Block->Layers.end(), [](TLayer* L) { return L->UserLayer(); }), 0);
+        String Added;
+        Then([&](TF_Layers* F) {
+            F->Btn_Add->Click();
+            ASSERT_EQ(F->TD_Layers->GetCount(), 1);
+            Added = F->RowLayer(0)->GetName();
+            F->Tab1->GoToCell(0, 1);
+            if (Pick) F->Btn_Select->Click();
+            else F->Btn_Close->Click();
+        });
+        TLayer* Result = Graph->EditPictureLayers(Block, String(), 0);
+        std::vector<TLayer*> User;
+        for (TLayer* L : Block->Layers)
+            if (L->UserLayer()) User.push_back(L);
+        ASSERT_EQ(User.size(), 1u);
+        EXPECT_EQ(User[0]->GetName(), Added);
+        EXPECT_EQ(User[0]->Picture, Block);
+        if (Pick) {
+            EXPECT_EQ(Result, User[0]);
+        }
+        delete Block;
+    }
 }
 
 TEST_F(LayersDialog, ClosingWithoutAPickKeepsTheActiveLayer) {

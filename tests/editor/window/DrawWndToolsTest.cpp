@@ -16,6 +16,7 @@
 #include "drawing/VectPicture.h"
 #include "drawing/config/DrawConfig.h"
 #include "objects/windows/Progress.h"
+#include "platform/controls/Menus.h"
 #include "platform/core/StringTable.h"
 #include "platform/forms/Forms.h"
 #include "platform/windows/TestServices.h"
@@ -73,6 +74,7 @@ protected:
             if (Tool == okRectangle) Obj = new TRectangleObject(X, Y, X, Y);
             if (Tool == ZeroMarkTool) Obj = new TKota0Object(X, Y);
             if (Tool == okPolyLine) Obj = new TPolyLineObject(X, Y);
+            if (Tool == okPolyBezier) Obj = new TPolyBezierObject(X, Y);
             Extended = true;
         };
     }
@@ -487,6 +489,38 @@ TEST_F(DrawToolsTest, APolylineGainsAVertexAtEveryReleaseAndEndsWithARightClick)
     EXPECT_EQ(P->Absolute(2), (TPoint{100, -50}));
     EXPECT_TRUE(P->StateFlags & sfSelected);
     EXPECT_EQ(UndoCount(), 1);
+}
+
+// The right click that ends a polyline or a curve opens no popup menu: the press ends the figure, and the
+// context menu that follows the release was shown all the same, so the user's next click on a tool only
+// closed the menu and the next figure was drawn with the old tool. A right click with nothing being made
+// opens it, also after such a figure.
+TEST_F(DrawToolsTest, TheRightClickThatEndsAFigureOpensNoMenu) {
+    auto* Menu = new TPopupMenu(Form);
+    int Shown = 0;
+    Menu->OnPopup = [&](TObject*) { ++Shown; };
+    W->SetPopupMenu(Menu);
+    for (Byte Tool : {okPolyLine, okPolyBezier}) {
+        SCOPED_TRACE(int(Tool));
+        Shown = 0;
+        Config->SelMode = Tool;
+        Drag(TPoint{-100, 0}, TPoint{0, 50});
+        ASSERT_NE(Config->ConstructedObject, nullptr);
+        Wait();
+        Move(TPoint{100, -50});
+        Press(TPoint{100, -50});
+        Release(TPoint{100, -50});
+        Press(TPoint{100, -50}, TTestButton::Right);
+        Release(TPoint{100, -50}, TTestButton::Right);
+        Run();
+        EXPECT_EQ(Config->ConstructedObject, nullptr);
+        EXPECT_EQ(Shown, 0);
+        // Nothing being made: the menu.
+        Press(TPoint{150, 100}, TTestButton::Right);
+        Release(TPoint{150, 100}, TTestButton::Right);
+        Run();
+        EXPECT_EQ(Shown, 1);
+    }
 }
 
 TEST_F(DrawToolsTest, ClearAndUndoWhileAnObjectIsBeingMade) {
