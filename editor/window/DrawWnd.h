@@ -330,4 +330,8 @@ private:
     TComponent* FObjectPopup = nullptr;
     // The last right press ended the object being made (no context menu for its release).
     bool FEndedByRightClick = false;
+    // When the draw delay began (the press's message time).
+    DWORD FDelayFrom = 0;
+    // The draw delay after a press still runs, by the time of the message being handled.
+    bool DelayRunning();
 };

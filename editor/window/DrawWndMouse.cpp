@@ -55,6 +55,23 @@ void StopTimer(TVectPicture* P) {
     if (P && P->RedrawTimer) P->RedrawTimer->SetEnabled(false);
 }
 
+}  // namespace
+
+bool TDrawWnd::DelayRunning() {
+    TVectPicture* P = FPicture;
+    if (!TimerRunning(P)) return false;
+    // By the event's own time: the timer's message comes only once the queue is empty, so a press, its
+    // moves and its release delivered in one batch (a loaded machine) all came "within the delay", the
+    // release counted as a click and the figure stayed under construction.
+    const TGlobalDrawConfig* C = GlobalDrawConfig();
+    const DWORD Delay = DWORD(C ? std::max(C->DrawDelay, 1) : 300);
+    if (DWORD(GetMessageTime() - FDelayFrom) < Delay) return true;
+    StopTimer(P);
+    return false;
+}
+
+namespace {
+
 // Distance of a point to a rectangle (0 inside) and to its outline.
 Integer DistToRect(Integer X, Integer Y, const TRect& R) {
     const Integer DX = X < R.Left ? R.Left - X : (X > R.Right ? X - R.Right : 0);
@@ -426,6 +443,7 @@ void TDrawWnd::LeftDown(TShiftState Shift, int X, int Y) {
             }
         } else if (!ZoomOrPan(T)) {
             StartTimer(P);
+            FDelayFrom = GetMessageTime();
             P->SetFoundObject(nullptr);
             P->SetHotObject(P->EditMode == 1 ? nullptr : FindHandleAt(R.X, R.Y));
             bool Created = false;
@@ -499,7 +517,7 @@ void TDrawWnd::MouseMove(TShiftState Shift, int X, int Y) {
             G.PreviewHidden = false;
             P->EraseMovingObjects();
         }
-        if (G.ConstructionMoved || !TimerRunning(P)) {
+        if (G.ConstructionMoved || !DelayRunning()) {
             if (auto* Poly = dynamic_cast<TPolyLineObject*>(C); Poly && G.VertexPending) {
                 const TPoint Last = Poly->Vertex(Poly->Count() - 1);
                 Poly->AddVertex(Last.X + Poly->X, Last.Y + Poly->Y);
@@ -536,7 +554,7 @@ void TDrawWnd::MouseMove(TShiftState Shift, int X, int Y) {
     if (!Held) {
         Hover(R, S);
     } else if (HandleAllocated() && ::GetFocus() == FHandle) {
-        if (C && !TimerRunning(P)) G.ConstructionMoved = true;
+        if (C && !DelayRunning()) G.ConstructionMoved = true;
         if (T == smPan && !IsEmptyPoint(PanPress)) {
             const Integer DX = Rnd((LastMouse.X - R.X) / FUnitsX), DY = Rnd((LastMouse.Y - R.Y) / FUnitsY);
             ScrollWithFeedback([&] {
@@ -661,7 +679,7 @@ void TDrawWnd::Hover(TPoint R, TPoint S) {
 
 void TDrawWnd::DragObjects(TPoint S) {
     TVectPicture* P = FPicture;
-    if (TimerRunning(P)) return;
+    if (DelayRunning()) return;
     auto* Copy = dynamic_cast<TSelector*>(P->DragCopy);
     if (Moving) {
         if (S != LastMouse) {
@@ -817,6 +835,7 @@ void TDrawWnd::LeftUp(TShiftState Shift, int X, int Y) {
                 G.LastVertexFixed = true;
                 G.ConstructionMoved = false;
                 StartTimer(P);
+                FDelayFrom = GetMessageTime();
             } else {
                 if (Moving || (!C && P->Selection.size() == 1)) {
                     ErasePreview();

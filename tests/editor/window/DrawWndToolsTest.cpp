@@ -397,6 +397,47 @@ TEST_F(DrawToolsTest, ALineIsMadeByAPressAndADragAndLeavesOneUndoStep) {
     EXPECT_EQ(ObjectCount(), 0);
 }
 
+// A drag whose press, moves and release a loaded machine delivers in one batch, the draw delay over by
+// the events' own times, makes the line and ends it at the release. The delay was the timer's, whose
+// message comes only once the queue is empty: every move of the batch counted as within the delay, the
+// release as a click, and the line stayed under construction (undo then dropped it with no redo). The
+// same for a polyline's segment and for a rectangle.
+TEST_F(DrawToolsTest, ADragDeliveredInOneBatchEndsAtItsRelease) {
+    for (Byte Tool : {okLine, okRectangle, okPolyLine}) {
+        SCOPED_TRACE(int(Tool));
+        Config->SelMode = Tool;
+        const Integer Before = ObjectCount();
+        const TPoint From{-50, -20}, To{60, 40};
+        AdvanceClock(1000);
+        InputMouseMove(Screen(From));
+        Application->ProcessMessages();
+        // Nothing handled between these.
+        InputMouseButton(TTestButton::Left, true, Screen(From));
+        AdvanceClock(Config->DrawDelay + 10);
+        InputMouseMove(Screen(TPoint{0, 10}));
+        AdvanceClock(5);
+        InputMouseMove(Screen(To));
+        InputMouseButton(TTestButton::Left, false, Screen(To));
+        Application->ProcessMessages();
+        TGraphObject* C = Config->ConstructedObject;
+        if (Tool == okPolyLine) {
+            // A polyline goes on after its release; the right button ends it.
+            auto* P = dynamic_cast<TPolyLineObject*>(C);
+            ASSERT_NE(P, nullptr);
+            ASSERT_EQ(P->Count(), 2);
+            EXPECT_EQ(P->Absolute(1), To);
+            Press(To, TTestButton::Right);
+            Release(To, TTestButton::Right);
+            Run();
+            EXPECT_EQ(Config->ConstructedObject, nullptr);
+            continue;
+        }
+        EXPECT_EQ(C, nullptr);
+        ASSERT_EQ(ObjectCount(), Before + 1);
+        EXPECT_FALSE(Last()->StateFlags & sfUnderConstruction);
+    }
+}
+
 TEST_F(DrawToolsTest, ALineIsMadeByTwoClicksToo) {
     Config->SelMode = okLine;
     Press(TPoint{-50, -20});
