@@ -2,7 +2,8 @@
 # so that the Qt and standard headers are parsed, and their inline functions and templates compiled
 # (with the sanitizers' checks and debug information), once per batch instead of once per file. Off
 # for developers (a unity build hides a missing include and recompiles a whole batch for one edited
-# file); CI builds both trees with it (scripts/test under CI=true). Measured figures: README.
+# file); CI builds both trees with it (scripts/test under CI=true). Batches of 16 files: two batches of
+# 8 test files compiled in 78 s of processor time, the 16 as one batch in 59 s (docs/ci.md).
 #
 # The batches are written here, not by CMake's UNITY_BUILD: CMake names each file of a batch by its
 # absolute path, so a clone in another folder (CI clones afresh) gives every batch another text and
@@ -11,7 +12,7 @@
 # are the same in all of them.
 include(${CMAKE_CURRENT_LIST_DIR}/ArdWriteIfChanged.cmake)
 option(ARD_UNITY "Compile each target's files in batches (unity build)" OFF)
-set(ARD_UNITY_BATCH 8 CACHE STRING "Files per batch of a unity build")
+set(ARD_UNITY_BATCH 16 CACHE STRING "Files per batch of a unity build")
 if(ARD_UNITY)
   # GCC takes an included .cpp for a header and warns of each class there with a member of a type from
   # the file's anonymous namespace, which is harmless in a file compiled once.
