@@ -42,7 +42,8 @@ bool ReadList(const QString& Path, QSet<QString>& Names) {
     QFile F(Path);
     if (!F.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
     for (const QByteArray& Line : F.readAll().split('\n')) {
-        const QString Name = QString::fromUtf8(Line.left(Line.indexOf('#'))).trimmed();
+        const qsizetype Hash = Line.indexOf('#');
+        const QString Name = QString::fromUtf8(Hash < 0 ? Line : Line.left(Hash)).trimmed();
         if (!Name.isEmpty()) Names.insert(Name);
     }
     return true;
