@@ -35,7 +35,7 @@ endif()
 # in the build tree (the resources' sources, the test programs' path files: one holding a path of
 # the clone would make its whole batch miss the cache elsewhere).
 set(ARD_UNITY_APART
-    cad/CadGeometry.cpp cad/DwgDrawingData.cpp cad/DwgHelper.cpp cad/DwgTables.cpp
+    cad/CadGeometry.cpp cad/DwgDrawingData.cpp cad/DwgHelper.cpp cad/DwgTables.cpp cad/DwgWriter.cpp
     cad/picture/PictureDialogs.cpp catalog/DMBarPopUpMenus.cpp catalog/DMDataCommon.cpp catalog/DMSystem.cpp
     catalogs/common/CatItemFormParts.cpp catalogs/documents/DMDocItem.cpp catalogs/materials/MatItemForms.cpp
     catalogs/pipes/CatPipes.cpp catalogs/pipes/DMCatPipes.cpp catalogs/producers/DMCatProd.cpp
