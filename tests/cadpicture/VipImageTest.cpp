@@ -1037,7 +1037,7 @@ struct TNoticeWatch {
 // shows), and it goes on while the interface thread is held inside one of those events (the render is
 // not on that thread); the Cancel during the render leaves no picture and no message, as during the
 // reading, and no drawing open.
-TEST(VipImageBigDrawing, RendersWithTheInterfaceRunningAndCancelLeavesNoPicture) {
+TEST(VipImageBigRender, RendersWithTheInterfaceRunningAndCancelLeavesNoPicture) {
     QTemporaryDir Dir;
     Init();
     ASSERT_TRUE(ApplProgress);
@@ -1130,7 +1130,7 @@ TEST(VipImageBigDrawing, RendersWithTheInterfaceRunningAndCancelLeavesNoPicture)
 // A big drawing opened the way the editor's picture tool opens it (the picture object with the wait
 // notice) is read on a thread of its own: the interface keeps running meanwhile, the notice shows how
 // far the reading has come, and its Cancel leaves no picture and no message, the file as it was.
-TEST(VipImageBigDrawing, LoadsInTheBackgroundAndCancelLeavesNoPicture) {
+TEST(VipImageBigLoad, LoadsInTheBackgroundAndCancelLeavesNoPicture) {
     QTemporaryDir Dir;
     Init();
     const QByteArray Bytes = BigDrawing(150000);
