@@ -1,5 +1,8 @@
 #include "cad/picture/DxfExport.h"
 
+#include "cad/picture/VipImage.h"
+#include "platform/core/DateUtils.h"
+
 #include "drawing/DrawState.h"
 #include "drawing/GraphObject.h"
 #include "drawing/Layer.h"
@@ -600,16 +603,44 @@ void TDWGCanvas::Attach(const String& FileName, TGraphObject* Picture) {
     auto* Pic = dynamic_cast<TPictureObject*>(Picture);
     if (!Pic || !Pic->DwgImage()) return;
     FAttached.push_back(Picture);
+    // The drawing goes beside the target under its bare name, unless a different file of that name is
+    // kept there: then the reference names the picture's own file, which still finds the drawing.
+    const String Bare = QFileInfo(QString(FileName).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+    const auto* Image = dynamic_cast<const TVIPImage*>(Pic->DwgImage());
+    const String Beside = QDir(QFileInfo(FFileName).absolutePath()).filePath(Bare);
+    FAttachedStores.push_back(Image ? AttachedFileDecision(Beside, Image->Buffer().Bytes, Image->Buffer().TimeDate)
+                                    : TAttachedStore::Write);
+    const bool Elsewhere = FAttachedStores.back() == TAttachedStore::Keep;
     double MinX, MinY, MaxX, MaxY;
     Pic->DwgImage()->GetExtents(MinX, MinY, MaxX, MaxY);
     if (MaxX <= MinX || MaxY <= MinY) return;
     const double KX = (Pic->dX - 1) / (MaxX - MinX) * UnitFactor, KY = (Pic->dY - 1) / (MaxY - MinY) * UnitFactor;
     const String Name = QFileInfo(QString(FileName).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
     SendLine();
-    VIPAttach(FHandle, Name, Name, {Pic->X * UnitFactor - MinX * KX, -Pic->Y * UnitFactor - MaxY * KY, 0}, KX, KY, 1.0);
+    const String Path = Elsewhere ? QFileInfo(QString(FileName).replace(QLatin1Char('\\'), QLatin1Char('/'))).absoluteFilePath() : Name;
+    VIPAttach(FHandle, Name, Path, {Pic->X * UnitFactor - MinX * KX, -Pic->Y * UnitFactor - MaxY * KY, 0}, KX, KY, 1.0);
 }
 
 std::function<void(bool&, bool&)> DxfExportLayerSettings;
+std::function<Integer()> DxfAttachedFilesStoreMode;
+
+TAttachedStore AttachedFileDecision(const String& Target, const QByteArray& Bytes, double Time) {
+    const QFileInfo There(Target);
+    if (!There.exists()) return TAttachedStore::Write;
+    {
+        QFile F(Target);
+        if (There.isFile() && There.size() == Bytes.size() && F.open(QIODevice::ReadOnly) && F.readAll() == Bytes)
+            return TAttachedStore::Same;
+    }
+    const Integer Mode = DxfAttachedFilesStoreMode ? DxfAttachedFilesStoreMode() : 0;
+    if (Mode == 1) return TAttachedStore::Write;
+    if (Mode == 2) {
+        // Newer: the drawing's file date against the file's there (both local date-times).
+        const double ThereTime = QDateTimeToDateTime(There.lastModified());
+        return Time > ThereTime ? TAttachedStore::Write : TAttachedStore::Keep;
+    }
+    return AskYesNoFmt(20117, {Target}) == IDYES ? TAttachedStore::Write : TAttachedStore::Keep;
+}
 
 TSaveResult ExportDrawingToDxf(TVectPicture* Picture, Integer Units, const String& FileName, bool KeepBackup,
                            bool TurnOffNotPrintLayers, bool TurnOffFillLayers) {
@@ -652,9 +683,10 @@ TSaveResult ExportDrawingToDxf(TVectPicture* Picture, Integer Units, const Strin
         },
         KeepBackup, FileName.toLower().endsWith(QLatin1String(".dwg")) ? QStringLiteral(".dwg") : QStringLiteral(".dxf"));
     if (!Saved) return Saved;
-    // The drawings the export refers to, each beside it under its bare name.
-    for (TGraphObject* O : Canvas.Attached())
-        if (auto* Pic = dynamic_cast<TPictureObject*>(O)) {
+    // The drawings the export refers to, each beside it under its bare name where the setting lets it.
+    for (size_t I = 0; I < Canvas.Attached().size(); ++I)
+        if (auto* Pic = dynamic_cast<TPictureObject*>(Canvas.Attached()[I]);
+            Pic && I < Canvas.AttachedStores().size() && Canvas.AttachedStores()[I] == TAttachedStore::Write) {
             const String Name = QFileInfo(QString(Pic->GetFileName()).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
             if (TSaveResult R = Pic->SaveGraphicToFile(QDir(TargetFolder).filePath(Name), KeepBackup); !R) return R;
         }

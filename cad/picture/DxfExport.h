@@ -11,6 +11,9 @@
 #include <functional>
 #include <vector>
 
+// What becomes of a drawing referred to beside the saved drawing (AttachedFileDecision).
+enum class TAttachedStore { Write, Same, Keep };
+
 class TVectPicture;
 class TLayer;
 
@@ -32,6 +35,8 @@ public:
     // Why the last SaveToFile wrote nothing, as the user is told.
     const String& Refusal() const { return FRefusal; }
     const std::vector<TGraphObject*>& Attached() const { return FAttached; }
+    // What becomes of each attached picture's file beside the target (AttachedFileDecision).
+    const std::vector<TAttachedStore>& AttachedStores() const { return FAttachedStores; }
     // The blocks the drawing's block objects insert, those inside others first, named for the file.
     const std::vector<IExportBlock*>& Blocks() const { return FBlocks; }
     TVIPHandle Handle() const { return FHandle; }
@@ -91,6 +96,7 @@ private:
 
     TVIPHandle FHandle = 0;
     String FFileName, FTargetFolder, FRefusal;
+    std::vector<TAttachedStore> FAttachedStores;   // by Attached's order
     std::vector<TLayer*> FLayers;
     std::vector<TGraphObject*> FAttached;
     std::vector<IExportBlock*> FBlocks;
@@ -118,6 +124,16 @@ Integer DxfColorIndex(Integer Color);
 // InitializeCadPictures has run.
 TSaveResult ExportDrawingToDxf(TVectPicture* Picture, Integer Units, const String& FileName, bool KeepBackup,
                            bool TurnOffNotPrintLayers = false, bool TurnOffFillLayers = false);
+// How a drawing a saved drawing refers to is written beside it when a file of its name is there already
+// (the editor's "Zapisywanie wstawionych rysunków DXF i DWG."): 0 ask before replacing it, 1 replace it
+// without asking, 2 replace it only when the drawing referred to is newer. The editor sets it; none: 0.
+extern std::function<Integer()> DxfAttachedFilesStoreMode;
+// What becomes of Target, the place beside the saved drawing of a drawing referred to (its Bytes, its
+// file's date Time): Write it (no file there, or the setting lets it replace a different one), Same (the
+// file there holds these bytes: kept, it is the drawing), Keep (a different file kept: the reference
+// must find its drawing elsewhere).
+TAttachedStore AttachedFileDecision(const String& Target, const QByteArray& Bytes, double Time);
+
 // The editor's settings of the export the drawing model's save passes on: whether layers not printed
 // and the fill layers are written switched off. The editor sets it; none: both on.
 extern std::function<void(bool& TurnOffNotPrintLayers, bool& TurnOffFillLayers)> DxfExportLayerSettings;

@@ -142,6 +142,12 @@ TSaveResult SaveReferences(const std::vector<TVipBuffer>& Refs, const String& Fo
         const TVIPHandle H = VIPReadMemory(R.Bytes, SizeLimit, SizeLimit, ReadFlag, Version);
         if (!H) continue;
         const String Target = QDir(Folder).filePath(QFileInfo(QString(R.Name).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName());
+        // A file of that name there: kept when it holds the drawing, else as the setting says (the
+        // drawing keeps the path it gives, which finds the reference where it was read from).
+        if (AttachedFileDecision(Target, R.Bytes, R.TimeDate) != TAttachedStore::Write) {
+            VIPClose(H);
+            continue;
+        }
         TSaveResult Done = SaveDrawingFile(H, Target, Version, KeepBackup);
         VIPClose(H);
         if (!Done) return Done;

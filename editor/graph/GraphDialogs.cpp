@@ -39,6 +39,12 @@ void RegisterGraphDialogs() {
         if (TCustomQVField* F = R->FindField(QStringLiteral("PF_DXFDWGTurnOffNotPrintLayersOnStore"))) OffNotPrinted = F->GetAsBoolean();
         if (TCustomQVField* F = R->FindField(QStringLiteral("PF_DXFDWGTurnOffFillLayersOnStore"))) OffFills = F->GetAsBoolean();
     };
+    DxfAttachedFilesStoreMode = []() -> Integer {
+        TDM_Graph* G = DM_Graph();
+        TQVDBRecord* R = G ? G->R_RIPVIPConfig : nullptr;
+        TCustomQVField* F = R ? R->FindField(QStringLiteral("PF_DXFDWGAttachedFilesStoreMode")) : nullptr;
+        return F ? F->GetAsInteger() : 0;
+    };
     // The object tables' cell buttons open these dialogs.
     SelectFontNameDialog() = [](String& Name, bool OfferLayerEntry) { return SelectFontName(nullptr, OfferLayerEntry, Name); };
     RefPointsOptionsDialog() = [](Integer& Options) {

@@ -26,6 +26,7 @@
 #include "platform/controls/StdCtrls.h"
 #include "platform/forms/Forms.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -580,4 +581,75 @@ TEST(DxfExport, ProgressShowsTheExportMessage) {
     EXPECT_FALSE(Seen.isEmpty());
     EXPECT_FALSE(ApplProgress->Active);
     ApplProgress->MessageLabel = nullptr;
+}
+
+// A drawing the export refers to goes beside the target under its bare name; a file of that name there
+// is kept when it is that drawing, and otherwise treated as the editor's setting says: 0 ask (No keeps
+// the file), 1 replace it without asking, 2 replace it only when the drawing referred to is newer. A
+// file kept makes the reference name the drawing's own file, so that the saved drawing still finds the
+// drawing it shows. The picture's own save treats its references the same.
+TEST(DxfExportAttachedFiles, AFileOfTheSameNameIsReplacedOnlyAsTheSettingSays) {
+    const QByteArray Reference = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n20\n21\n5\n0\nENDSEC\n0\nEOF\n";
+    const QByteArray Users = "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n5\n0\nENDSEC\n0\nEOF\n";
+    enum TThere { Nothing, SameDrawing, OlderOther, NewerOther };
+    struct TCase {
+        const char* Name;
+        Integer Mode;
+        TThere There;
+        int Answer;        // to the question, 0: none expected
+        bool Replaced;
+    } Cases[] = {
+        {"no file, mode 0", 0, Nothing, 0, true},
+        {"the same drawing, mode 0", 0, SameDrawing, 0, false},
+        {"another drawing, mode 0, No", 0, OlderOther, IDNO, false},
+        {"another drawing, mode 0, Yes", 0, OlderOther, IDYES, true},
+        {"another drawing, mode 1", 1, NewerOther, 0, true},
+        {"an older other drawing, mode 2", 2, OlderOther, 0, true},
+        {"a newer other drawing, mode 2", 2, NewerOther, 0, false},
+    };
+    const auto SavedMode = DxfAttachedFilesStoreMode;
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        DxfAttachedFilesStoreMode = [Mode = C.Mode] { return Mode; };
+        QTemporaryDir Dir;
+        QDir().mkpath(Dir.filePath("src"));
+        QDir().mkpath(Dir.filePath("out"));
+        WriteAll(Dir.filePath("src/podklad.dxf"), Reference);
+        const QString There = Dir.filePath("out/podklad.dxf");
+        const QDateTime Now = QDateTime::currentDateTime();
+        auto Date = [](const QString& Name, const QDateTime& When) {
+            QFile F(Name);
+            ASSERT_TRUE(F.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(F.setFileTime(When, QFileDevice::FileModificationTime));
+        };
+        Date(Dir.filePath("src/podklad.dxf"), Now.addDays(-1));
+        if (C.There != Nothing) {
+            WriteAll(There, C.There == SameDrawing ? Reference : Users);
+            Date(There, C.There == NewerOther ? Now : Now.addDays(-2));
+        }
+        const QByteArray Before = C.There == Nothing ? QByteArray() : ReadAll(There);
+        auto P = MakePicture({});
+        TLayer* L = P->NewLayer(QStringLiteral("Rury"));
+        auto* Pic = new TPictureObject(0, 1, 1, 0);
+        Pic->Units = 2;
+        ASSERT_TRUE(Pic->LoadFromFile(Dir.filePath("src/podklad.dxf"), false));
+        L->AddObject(Pic);
+        TMessageBoxTestSink Boxes;
+        if (C.Answer) Boxes.QueueAnswer(C.Answer);
+        const TSaveResult R = ExportDrawingToDxf(P.get(), 1, Dir.filePath("out/rysunek.dxf"), false);
+        EXPECT_TRUE(R) << R.Message.toStdString();
+        EXPECT_EQ(Boxes.Count(), C.Answer ? 1 : 0);
+        if (C.Answer && Boxes.Count()) {
+            EXPECT_TRUE(Boxes.Last().Text.contains(There)) << Boxes.Last().Text.toStdString();
+        }
+        EXPECT_EQ(ReadAll(There), C.Replaced || C.There == SameDrawing ? Reference : Before);
+        // The reference finds the drawing the picture shows: beside it, or where it was read from.
+        const auto Doc = TDxfDocument::Read(ReadAll(Dir.filePath("out/rysunek.dxf")));
+        QString Path;
+        for (const TDxfBlock& B : Doc->Blocks())
+            if (!B.XrefPath.isEmpty()) Path = B.XrefPath;
+        const QString Found = QFileInfo(Path).isAbsolute() ? Path : Dir.filePath("out/" + Path);
+        EXPECT_EQ(ReadAll(Found), Reference) << Path.toStdString();
+    }
+    DxfAttachedFilesStoreMode = SavedMode;
 }

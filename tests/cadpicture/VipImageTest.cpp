@@ -680,6 +680,38 @@ TEST(VipImage, ReferencesKeptAndWrittenBesideTheDrawing) {
     EXPECT_TRUE(Boxes.Last().Text.contains("gone.dxf")) << Boxes.Last().Text.toStdString();
 }
 
+// A reference saved beside the drawing where a different file of its name is: kept when the user says
+// No (the setting's default asks), replaced when the setting says so without asking.
+TEST(VipImageReferences, AFileOfTheReferencesNameThereIsReplacedOnlyAsTheSettingSays) {
+    QTemporaryDir Dir;
+    QDir().mkpath(Dir.filePath("src"));
+    QDir().mkpath(Dir.filePath("out"));
+    const QByteArray Sub = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n62\n5\n10\n60\n20\n60\n11\n80\n21\n80\n0\nENDSEC\n0\nEOF\n";
+    const QByteArray Users = "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n5\n0\nENDSEC\n0\nEOF\n";
+    WriteFile(Dir.filePath("src/sub.dxf"), Sub);
+    const std::string Blocks = "0\nBLOCK\n8\n0\n2\nSUB\n70\n4\n10\n0.0\n20\n0.0\n30\n0.0\n3\nSUB\n1\nsub.dxf\n0\nENDBLK\n8\n0\n";
+    std::unique_ptr<TVIPImage> Image =
+        LoadImage(Dir, "src/main.dxf", Drawing(100, 100, Blocks, "0\nINSERT\n8\n0\n2\nSUB\n10\n0.0\n20\n0.0\n30\n0.0\n"), 1);
+    ASSERT_EQ(Image->References().size(), 1u);
+    const auto SavedMode = DxfAttachedFilesStoreMode;
+    struct TCase {
+        Integer Mode;
+        int Answer;
+        QByteArray After;
+    } Cases[] = {{0, IDNO, Users}, {0, IDYES, Sub}, {1, 0, Sub}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Mode * 10 + C.Answer);
+        DxfAttachedFilesStoreMode = [Mode = C.Mode] { return Mode; };
+        WriteFile(Dir.filePath("out/sub.dxf"), Users);
+        TMessageBoxTestSink Boxes;
+        if (C.Answer) Boxes.QueueAnswer(C.Answer);
+        ASSERT_TRUE(Image->SaveDrawingAs(Dir.filePath("out/main.dxf"), -1, false));
+        EXPECT_EQ(Boxes.Count(), C.Answer ? 1 : 0);
+        EXPECT_EQ(ReadFile(Dir.filePath("out/sub.dxf")), C.After);
+    }
+    DxfAttachedFilesStoreMode = SavedMode;
+}
+
 TEST(VipImage, SavedAsDxfOrAsDwgWhereTheWriterCoversIt) {
     QTemporaryDir Dir;
     std::unique_ptr<TVIPImage> Image = LoadImage(Dir, "s.dxf", Drawing(), 1);
@@ -1005,7 +1037,7 @@ struct TNoticeWatch {
 // shows), and it goes on while the interface thread is held inside one of those events (the render is
 // not on that thread); the Cancel during the render leaves no picture and no message, as during the
 // reading, and no drawing open.
-TEST(VipImageBigDrawing, RendersWithTheInterfaceRunningAndCancelLeavesNoPicture) {
+TEST(VipImageBigRender, RendersWithTheInterfaceRunningAndCancelLeavesNoPicture) {
     QTemporaryDir Dir;
     Init();
     ASSERT_TRUE(ApplProgress);
@@ -1098,7 +1130,7 @@ TEST(VipImageBigDrawing, RendersWithTheInterfaceRunningAndCancelLeavesNoPicture)
 // A big drawing opened the way the editor's picture tool opens it (the picture object with the wait
 // notice) is read on a thread of its own: the interface keeps running meanwhile, the notice shows how
 // far the reading has come, and its Cancel leaves no picture and no message, the file as it was.
-TEST(VipImageBigDrawing, LoadsInTheBackgroundAndCancelLeavesNoPicture) {
+TEST(VipImageBigLoad, LoadsInTheBackgroundAndCancelLeavesNoPicture) {
     QTemporaryDir Dir;
     Init();
     const QByteArray Bytes = BigDrawing(150000);

@@ -100,7 +100,10 @@ struct TUnitsInCentimetres {
 
 
 
-TEST_F(GraphDialogsTest, EverySaveSavesOrTellsAndLeavesNoTemporaryFile) {
+// A suite of its own (its own CTest entry): the dialogs' suite is long already.
+class GraphSaveMatrix : public GraphDialogsTest {};
+
+TEST_F(GraphSaveMatrix, EverySaveSavesOrTellsAndLeavesNoTemporaryFile) {
     InitializeCadPictures();
     using namespace SaveMatrix;
     const SaveMatrix::TUnitsInCentimetres Units;
