@@ -208,6 +208,9 @@ struct TNestOuter {
     QByteArray Answer;  // the outer command's own answer, or nothing to check
 };
 
+// The outer command, as GoogleTest lists its case.
+void PrintTo(const TNestOuter& O, std::ostream* Out) { *Out << O.Line.toStdString(); }
+
 // A selection closes on the row it opened on (Return) or cancelled (Escape), answering the symbol sent.
 const QString NestCatalogue = QStringLiteral("^Katalog"), NestChoose = QStringLiteral("Return"),
               NestCancel = QStringLiteral("Escape"), NestClose = QStringLiteral("alt+z");
@@ -278,29 +281,35 @@ void CheckNesting(const std::vector<TNestOuter>& Outers) {
 }
 }  // namespace
 
-// In two suites (the selections and views; the information windows and the producers), so that each
-// CTest entry stays short on a loaded machine.
-TEST(HostXvfbNesting, EveryCommandDuringASelectionOrViewIsAnsweredAtOnceAndTheDialogGoesOn) {
-    CheckNesting({
-                     {"macro SelectRad CZ-AL-600 ''", NestCatalogue, NestChoose, "CZ-AL-600"},
-                     {"macro ViewRad P22-600 ''", NestCatalogue, NestClose, {}},
-                     {"macro SelectDzt ZK-20 ''", NestCatalogue, NestCancel, "ZK-20"},
-                     {"macro ViewDzt ZK-20 ''", NestCatalogue, NestClose, {}},
-                     {"macro SelectPipe CU-R220 ''", NestCatalogue, NestChoose, "CU-R220"},
-                     {"macro ViewPipe CU-R220 ''", NestCatalogue, NestClose, {}},
-                 });
-}
+// The catalogue commands' dialogs two to a session, a CTest entry each (TEST_EACH): a session starts the
+// server and, while each dialog is open, sends every other command, one ard-host each (under the
+// sanitizers each takes about as long as a program takes to start); the second dialog opens on a server
+// that has refused them all during the first.
+class HostXvfbNesting : public ::testing::TestWithParam<std::vector<TNestOuter>> {};
 
-TEST(HostXvfbNestingInfo, EveryCommandDuringAnInformationOrProducerDialogIsAnsweredAtOnceAndTheDialogGoesOn) {
-    CheckNesting({
-                     {"macro SelectProd CALORA ''", NestCatalogue, NestCancel, "CALORA"},
-                     {"macro ViewProd VALTEC ''", NestCatalogue, NestClose, {}},
-                     {"macro InfoRad P11-500", QStringLiteral("Informacja o grzejniku"), NestClose, {}},
-                     {"macro InfoDzt ZK-20", QStringLiteral("Informacja o armaturze"), NestClose, {}},
-                     {"macro InfoPipe STAL-OC", QStringLiteral("Informacja o rurach"), NestClose, {}},
-                     {"macro InfoProd VALTEC", QStringLiteral("Informacja o producencie lub dystrybutorze"), NestClose, {}},
-                 });
-}
+TEST_P(HostXvfbNesting, EveryCommandDuringTheDialogsIsAnsweredAtOnceAndTheDialogGoesOn) { CheckNesting(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, HostXvfbNesting,
+    ::testing::Values(
+        std::vector<TNestOuter>{{"macro SelectRad CZ-AL-600 ''", NestCatalogue, NestChoose, "CZ-AL-600"},
+                                {"macro ViewRad P22-600 ''", NestCatalogue, NestClose, {}}},
+        std::vector<TNestOuter>{{"macro SelectDzt ZK-20 ''", NestCatalogue, NestCancel, "ZK-20"},
+                                {"macro ViewDzt ZK-20 ''", NestCatalogue, NestClose, {}}},
+        std::vector<TNestOuter>{{"macro SelectPipe CU-R220 ''", NestCatalogue, NestChoose, "CU-R220"},
+                                {"macro ViewPipe CU-R220 ''", NestCatalogue, NestClose, {}}},
+        std::vector<TNestOuter>{{"macro SelectProd CALORA ''", NestCatalogue, NestCancel, "CALORA"},
+                                {"macro ViewProd VALTEC ''", NestCatalogue, NestClose, {}}},
+        std::vector<TNestOuter>{{"macro InfoRad P11-500", QStringLiteral("Informacja o grzejniku"), NestClose, {}},
+                                {"macro InfoDzt ZK-20", QStringLiteral("Informacja o armaturze"), NestClose, {}}},
+        std::vector<TNestOuter>{{"macro InfoPipe STAL-OC", QStringLiteral("Informacja o rurach"), NestClose, {}},
+                                {"macro InfoProd VALTEC", QStringLiteral("Informacja o producencie lub dystrybutorze"), NestClose, {}}}),
+    // The commands' names: "SelectRadViewRad".
+    [](const ::testing::TestParamInfo<std::vector<TNestOuter>>& P) {
+        std::string Name;
+        for (const TNestOuter& O : P.param) Name += O.Line.split(' ').value(1).toStdString();
+        return Name;
+    });
 
 // The radiator commands: SelectRad with a type filter answered with the arrow keys and Enter, Escape,
 // ViewRad over two types (its screenshot is docs/radiators-dialog.png when ARD_XVFB_SCREENSHOT names a
