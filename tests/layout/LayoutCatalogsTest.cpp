@@ -192,6 +192,9 @@ struct TFollowUp {
     std::function<void(TCustomForm*)> Open;
 };
 
+// Whether a block symbol's pull-down was checked in this process (the follow-up below does it once).
+bool BlockSymbolPulledDown = false;
+
 const std::vector<TFollowUp>& FollowUps() {
     static const std::vector<TFollowUp> Rows = {
         // A catalogue dialog's table: find (Ctrl+F), replace (Ctrl+H), its popup's format and sort, print.
@@ -218,7 +221,7 @@ const std::vector<TFollowUp>& FollowUps() {
         // with the block form (once: it is the same dialog for every kind).
         {"TF_CatEx",
          [](TCustomForm* F) {
-             static bool Done = false;
+             bool& Done = BlockSymbolPulledDown;
              auto* D = dynamic_cast<TF_CatEx*>(F);
              if (Done || !D || !D->ItemForm() || !D->ShownCat() || D->ShownCat()->DisplayMode() != cdmEditItems) return;
              auto* E = dynamic_cast<TQVDBEdit*>(D->ItemForm()->FindComponent(QStringLiteral("ED_BlockForDiagramSymbol")));
@@ -372,22 +375,33 @@ protected:
         });
         if (N == 0) Check.Report(How, QStringLiteral("-"), QStringLiteral("-"), TLayoutFault::Outside, QStringLiteral("no window opened"));
     }
-    // The host's Info of one item of every class, the browse and the extended View dialog at it.
+    // The host's Info of one item of every class, the browse and the extended View dialog at it, and each
+    // class's item in the editing dialog.
     void CheckCatalogue(const TCatalogRow& Row) {
         const auto Symbols = OneOfEachClass(Row);
         ASSERT_FALSE(Symbols.empty()) << Row.Suffix;
+        CheckViews(Row, Symbols);
+        CheckBrowse(Row, Symbols.begin()->second);
+        CheckEditing(Row, Symbols);
+    }
+    // The host's Info of each item of Symbols (by class), and the extended View dialog at it.
+    void CheckViews(const TCatalogRow& Row, const std::map<QString, QString>& Symbols) {
         const QString Info = QStringLiteral("Info") + QLatin1String(Row.Suffix);
         const QString View = QStringLiteral("View") + QLatin1String(Row.Suffix);
         for (const auto& [Class, Symbol] : Symbols) {
             CheckOpening(QStringLiteral("%1 %2 (%3)").arg(Info, Symbol, Class), [&] { Server().Command({Info, Symbol}); });
-            WriteSettingBool(true, QStringLiteral("IndCat\\") + QLatin1String(Row.Module), QStringLiteral("ViewEx"), 1);
-            WriteSettingBool(true, QStringLiteral("Cat\\") + QLatin1String(Row.Module), QStringLiteral("ViewEx"), 1);
+            ViewEx(Row, true);
             CheckOpening(QStringLiteral("%1 %2 (%3), extended").arg(View, Symbol, Class), [&] { Server().Command({View, Symbol, QString()}); });
         }
-        WriteSettingBool(false, QStringLiteral("IndCat\\") + QLatin1String(Row.Module), QStringLiteral("ViewEx"), 1);
-        WriteSettingBool(false, QStringLiteral("Cat\\") + QLatin1String(Row.Module), QStringLiteral("ViewEx"), 1);
-        CheckOpening(View, [&] { Server().Command({View, Symbols.begin()->second, QString()}); });
-        // Editing: the catalogue file in the module's own catalogue, each class's item in the editing dialog.
+    }
+    // The browse dialog (View, not extended) at Symbol.
+    void CheckBrowse(const TCatalogRow& Row, const QString& Symbol) {
+        const QString View = QStringLiteral("View") + QLatin1String(Row.Suffix);
+        ViewEx(Row, false);
+        CheckOpening(View, [&] { Server().Command({View, Symbol, QString()}); });
+    }
+    // Editing: the catalogue file in the module's own catalogue, each item of Symbols in the editing dialog.
+    void CheckEditing(const TCatalogRow& Row, const std::map<QString, QString>& Symbols) {
         TCat* Own = Row.Own();
         ASSERT_NE(Own, nullptr);
         Own->LoadFromFile(FindCatalogFile(Server().Sample(), QString::fromLatin1(Row.File)), Row.Version(), true, true);
@@ -399,6 +413,11 @@ protected:
             });
         }
         Own->Unload();
+    }
+    // The module's View opens the extended dialog (true) or the browse dialog.
+    static void ViewEx(const TCatalogRow& Row, bool Extended) {
+        WriteSettingBool(Extended, QStringLiteral("IndCat\\") + QLatin1String(Row.Module), QStringLiteral("ViewEx"), 1);
+        WriteSettingBool(Extended, QStringLiteral("Cat\\") + QLatin1String(Row.Module), QStringLiteral("ViewEx"), 1);
     }
 
     TLayoutCheck Check{IntendedLayout()};
@@ -416,7 +435,7 @@ protected:
 // to its documents without a form. A path to it would be a row of CheckCatalogue's kind.
 
 // A suite each, so that each is a CTest entry of its own.
-class LayoutValves : public LayoutWindows {};
+class LayoutValves : public LayoutWindows, public ::testing::WithParamInterface<int> {};
 class LayoutRadiators : public LayoutWindows {};
 class LayoutPipesAndProducers : public LayoutWindows {};
 class LayoutUnderfloor : public LayoutWindows {};
@@ -426,12 +445,34 @@ class LayoutBlockForm : public LayoutWindows {};
 class LayoutDrawingEditor : public LayoutWindows {};
 class LayoutCatalogueManager : public LayoutWindows {};
 
-TEST_F(LayoutValves, EveryWindowOfEveryKind) {
-    CheckCatalogue(CatalogRows()[0]);
-    EXPECT_GT(Check.Pages(), 20);
+// The valves' windows, a class at a time, each part a CTest entry of its own (TEST_EACH): one test of them
+// all took minutes under the sanitizers, most of it in the editing dialogs (about 15 s each). A part
+// checks the information window, the extended view and the editing dialog of the class of its number
+// (and of every ValveParts-th after it, should the catalogue have more classes); the first part also
+// the browse dialog.
+constexpr int ValveParts = 13;
+
+TEST_P(LayoutValves, EveryWindowOfEveryKind) {
+    const TCatalogRow& Row = CatalogRows()[0];
+    const auto All = OneOfEachClass(Row);
+    ASSERT_GE(int(All.size()), ValveParts) << "fewer classes than parts: a part would check nothing";
+    std::map<QString, QString> Part;
+    int Index = 0;
+    for (const auto& [Class, Symbol] : All)
+        if (Index++ % ValveParts == GetParam()) Part.emplace(Class, Symbol);
+    // The block symbol's pull-down opens the same dialog for every class: the first part checks it.
+    if (GetParam() != 0) BlockSymbolPulledDown = true;
+    CheckViews(Row, Part);
+    if (GetParam() == 0) CheckBrowse(Row, All.begin()->second);
+    CheckEditing(Row, Part);
+    // An information window, an extended view and an editing dialog for each class at least.
+    EXPECT_GE(Check.Pages(), 3 * int(Part.size()));
     EXPECT_TRUE(Check.Faults().isEmpty()) << Check.Faults().join(QLatin1Char('\n')).toStdString();
     std::cout << Check.Windows().join(QLatin1Char(' ')).toStdString() << std::endl;
 }
+
+INSTANTIATE_TEST_SUITE_P(Classes, LayoutValves, ::testing::Range(0, ValveParts),
+                         [](const ::testing::TestParamInfo<int>& P) { return "Part" + std::to_string(P.param + 1); });
 
 TEST_F(LayoutRadiators, EveryWindowOfEveryKind) {
     CheckCatalogue(CatalogRows()[1]);

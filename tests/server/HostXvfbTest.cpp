@@ -208,6 +208,9 @@ struct TNestOuter {
     QByteArray Answer;  // the outer command's own answer, or nothing to check
 };
 
+// The outer command, as GoogleTest lists its case.
+void PrintTo(const TNestOuter& O, std::ostream* Out) { *Out << O.Line.toStdString(); }
+
 // A selection closes on the row it opened on (Return) or cancelled (Escape), answering the symbol sent.
 const QString NestCatalogue = QStringLiteral("^Katalog"), NestChoose = QStringLiteral("Return"),
               NestCancel = QStringLiteral("Escape"), NestClose = QStringLiteral("alt+z");
@@ -278,29 +281,35 @@ void CheckNesting(const std::vector<TNestOuter>& Outers) {
 }
 }  // namespace
 
-// In two suites (the selections and views; the information windows and the producers), so that each
-// CTest entry stays short on a loaded machine.
-TEST(HostXvfbNesting, EveryCommandDuringASelectionOrViewIsAnsweredAtOnceAndTheDialogGoesOn) {
-    CheckNesting({
-                     {"macro SelectRad CZ-AL-600 ''", NestCatalogue, NestChoose, "CZ-AL-600"},
-                     {"macro ViewRad P22-600 ''", NestCatalogue, NestClose, {}},
-                     {"macro SelectDzt ZK-20 ''", NestCatalogue, NestCancel, "ZK-20"},
-                     {"macro ViewDzt ZK-20 ''", NestCatalogue, NestClose, {}},
-                     {"macro SelectPipe CU-R220 ''", NestCatalogue, NestChoose, "CU-R220"},
-                     {"macro ViewPipe CU-R220 ''", NestCatalogue, NestClose, {}},
-                 });
-}
+// The catalogue commands' dialogs two to a session, a CTest entry each (TEST_EACH): a session starts the
+// server and, while each dialog is open, sends every other command, one ard-host each (under the
+// sanitizers each takes about as long as a program takes to start); the second dialog opens on a server
+// that has refused them all during the first.
+class HostXvfbNesting : public ::testing::TestWithParam<std::vector<TNestOuter>> {};
 
-TEST(HostXvfbNestingInfo, EveryCommandDuringAnInformationOrProducerDialogIsAnsweredAtOnceAndTheDialogGoesOn) {
-    CheckNesting({
-                     {"macro SelectProd CALORA ''", NestCatalogue, NestCancel, "CALORA"},
-                     {"macro ViewProd VALTEC ''", NestCatalogue, NestClose, {}},
-                     {"macro InfoRad P11-500", QStringLiteral("Informacja o grzejniku"), NestClose, {}},
-                     {"macro InfoDzt ZK-20", QStringLiteral("Informacja o armaturze"), NestClose, {}},
-                     {"macro InfoPipe STAL-OC", QStringLiteral("Informacja o rurach"), NestClose, {}},
-                     {"macro InfoProd VALTEC", QStringLiteral("Informacja o producencie lub dystrybutorze"), NestClose, {}},
-                 });
-}
+TEST_P(HostXvfbNesting, EveryCommandDuringTheDialogsIsAnsweredAtOnceAndTheDialogGoesOn) { CheckNesting(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, HostXvfbNesting,
+    ::testing::Values(
+        std::vector<TNestOuter>{{"macro SelectRad CZ-AL-600 ''", NestCatalogue, NestChoose, "CZ-AL-600"},
+                                {"macro ViewRad P22-600 ''", NestCatalogue, NestClose, {}}},
+        std::vector<TNestOuter>{{"macro SelectDzt ZK-20 ''", NestCatalogue, NestCancel, "ZK-20"},
+                                {"macro ViewDzt ZK-20 ''", NestCatalogue, NestClose, {}}},
+        std::vector<TNestOuter>{{"macro SelectPipe CU-R220 ''", NestCatalogue, NestChoose, "CU-R220"},
+                                {"macro ViewPipe CU-R220 ''", NestCatalogue, NestClose, {}}},
+        std::vector<TNestOuter>{{"macro SelectProd CALORA ''", NestCatalogue, NestCancel, "CALORA"},
+                                {"macro ViewProd VALTEC ''", NestCatalogue, NestClose, {}}},
+        std::vector<TNestOuter>{{"macro InfoRad P11-500", QStringLiteral("Informacja o grzejniku"), NestClose, {}},
+                                {"macro InfoDzt ZK-20", QStringLiteral("Informacja o armaturze"), NestClose, {}}},
+        std::vector<TNestOuter>{{"macro InfoPipe STAL-OC", QStringLiteral("Informacja o rurach"), NestClose, {}},
+                                {"macro InfoProd VALTEC", QStringLiteral("Informacja o producencie lub dystrybutorze"), NestClose, {}}}),
+    // The commands' names: "SelectRadViewRad".
+    [](const ::testing::TestParamInfo<std::vector<TNestOuter>>& P) {
+        std::string Name;
+        for (const TNestOuter& O : P.param) Name += O.Line.split(' ').value(1).toStdString();
+        return Name;
+    });
 
 // The radiator commands: SelectRad with a type filter answered with the arrow keys and Enter, Escape,
 // ViewRad over two types (its screenshot is docs/radiators-dialog.png when ARD_XVFB_SCREENSHOT names a
@@ -922,42 +931,60 @@ TEST(HostXvfbPictures, PicturesEditedByTheHostLoseALayerSwitchedOffInTheLayerDia
             auto Key = [&](const QString& K) { return PressKeys(S, {K}); };
             const QString Units = QStringLiteral("Jednostki rysunku"), Properties = QStringLiteral("ciwo.*ci rysunku"),
                           Layers = QStringLiteral("Warstwy rysunku");
+            // Each step waits for what it needs, and one that missed ends the session (the steps say which):
+            // the waits of the rest, each bounded, would add up past CTest's limit. A reading of the
+            // drawing or a paint of it by the sanitizer build on a loaded machine takes long: the bounds
+            // are stretched as FocusDialog's are.
+            const int Long = 30000 * XvfbWaitScale();
+            auto Step = [&](bool Done, const char* Name) {
+                Steps += Done ? QByteArray(" ") + Name : QByteArray(" no ") + Name;
+                return Done;
+            };
+            // A dialog focused, at the place where it stays (a window just mapped may not be there yet) and
+            // with the row of buttons at its foot (Foot pixels high) painted there, so that a click at a place
+            // of its own lands on what it aims at; the settled shot it shows then.
+            auto Shown = [&](const QString& Caption, int Foot, QRect& R, TXwdImage& Shot) {
+                if (!FocusDialog(S, Caption) || !PollUntil([&] { return WindowRect(S, Caption, R); }, Long)) return false;
+                const QRect Buttons(R.left(), R.bottom() - Foot, R.width(), Foot);
+                bool Settled = false;
+                Shot.Read(SettledScreen(S, [&](const TXwdImage& I) {
+                    const TPaintCount P = CountPaint(I, Buttons, ScreenRgb(clBtnFace));
+                    return P.Painted() ? 2 : 0;
+                }, Long, &Settled));
+                return Settled;
+            };
             for (int I = 0; I < (WithDwg ? 2 : 1); ++I) {
-                // The load: the units and the properties as they are. A step that missed ends the session
-                // (the steps say which): the waits of the rest, each bounded, would add up past CTest's limit.
-                for (const QString& Caption : {Units, Properties}) {
-                    const bool Done = FocusDialog(S, Caption) && Key(QStringLiteral("Return"));
-                    Steps += Done ? "+" : "-";
-                    if (!Done) return;
-                    WaitGone(S, Caption);
-                }
+                Steps += I ? "\nDWG:" : "DXF:";
+                // The load: the units and the properties as they are, each gone before the next dialog is
+                // looked for (the load's properties and the edit's have one caption).
+                for (const QString& Caption : {Units, Properties})
+                    if (!Step(FocusDialog(S, Caption) && Key(QStringLiteral("Return")) && WaitGone(S, Caption, 30000),
+                              Caption == Units ? "units" : "loaded"))
+                        return;
                 // The edit: "Edytuj warstwy", fifth in the row of buttons at the foot of the dialog.
                 QRect R;
-                Steps += FocusDialog(S, Properties) && WindowRect(S, Properties, R) &&
-                                 ClickAt(S, QPoint(R.x() + 334 + 45, R.bottom() - 34 + 5 + 12))
-                             ? " edit"
-                             : " no edit";
-                // The layer dialog opens on the first row's name: one row down, three cells right to the
-                // visibility, "N", and up a row, which takes the cell's value.
-                if (!FocusDialog(S, Layers)) {
-                    Steps += " no layers";
+                TXwdImage Shot;
+                if (!Step(Shown(Properties, 34, R, Shot), "properties") ||
+                    !Step(ClickAt(S, QPoint(R.x() + 334 + 45, R.bottom() - 34 + 5 + 12)), "edit"))
                     return;
-                }
-                {
-                    Steps += " layers";
-                    for (const QString& K : {QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Right"),
-                                             QStringLiteral("Right")})
-                        Key(K);
-                    TypeText(S, QStringLiteral("N"));
-                    Key(QStringLiteral("Up"));
-                    TXwdImage Shot;
-                    if (Shot.Read(S.Shot())) Shot.SaveIfAsked();
-                    // "Ok" at the foot of the dialog.
-                    Steps += WindowRect(S, Layers, R) && ClickAt(S, QPoint(R.x() + 484 + 43, R.bottom() - 68 + 6 + 12)) ? " ok" : " no ok";
-                    WaitGone(S, Layers);
-                }
-                Steps += FocusDialog(S, Properties) && Key(QStringLiteral("Return")) ? " +\n" : " -\n";
-                WaitGone(S, Properties);
+                // The layer dialog opens on the first row's name: one row down, three cells right to the
+                // visibility, "N", and up a row, which takes the cell's value; the keys go once the dialog
+                // shows, and "Ok" is clicked once the table shows what they did.
+                if (!Step(Shown(Layers, 68, R, Shot), "layers")) return;
+                for (const QString& K : {QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Right")})
+                    Key(K);
+                TypeText(S, QStringLiteral("N"));
+                Key(QStringLiteral("Up"));
+                const TXwdImage Before = Shot;
+                bool Settled = false;
+                Shot.Read(SettledScreen(S, [&](const TXwdImage& Now) { return DifferingPixels(Before, Now, R) > 100 ? 2 : 0; }, Long,
+                                        &Settled));
+                if (!Step(Settled, "keys")) return;
+                Shot.SaveIfAsked();
+                // "Ok" at the foot of the dialog.
+                if (!Step(ClickAt(S, QPoint(R.x() + 484 + 43, R.bottom() - 68 + 6 + 12)) && WaitGone(S, Layers, 30000), "ok")) return;
+                // The properties confirmed, as the layer dialog left them.
+                if (!Step(FocusDialog(S, Properties) && Key(QStringLiteral("Return")) && WaitGone(S, Properties, 30000), "edited")) return;
             }
             Answer = WaitHostAnswer(S);
         });
