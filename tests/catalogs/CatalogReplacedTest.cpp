@@ -15,6 +15,7 @@
 #include "catalog/CatListBox.h"
 #include "editor/blocks/DMBlocks.h"
 #include "objects/tools/Settings.h"
+#include "platform/forms/Forms.h"
 #include "platform/system/MessageBox.h"
 #include "platform/windows/TestServices.h"
 #include "server/CatalogModules.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include "TestPaths.h"
 
@@ -38,7 +40,9 @@ const char* CommandName(TCommand C) { return C == TCommand::View ? "View" : C ==
 struct TShownDialog {
     String ClassName;
     Integer Rows = -1;
+    // The extended dialog's item form shows (false also for the plain list dialog, which has none).
     bool ItemForm = false;
+    bool Extended = false;
 };
 
 TCustomCatListBox* FindList(TComponent* C) {
@@ -97,11 +101,15 @@ protected:
         SetModalHook([this](const TModalEvent& E) {
             if (E.Kind != TModalKind::Form || E.Phase == TModalPhase::Opened || !E.Form || E.Form == Handled) return;
             Handled = E.Form;
-            auto* Form = static_cast<TComponent*>(E.Form);
+            auto* Form = dynamic_cast<TComponent*>(E.Form);
+            if (!Form) return;
             TShownDialog D;
             D.ClassName = E.Form->ClassName();
             if (TCustomCatListBox* L = FindList(Form)) D.Rows = L->Items()->Count();
-            if (auto* Ex = dynamic_cast<TF_CatEx*>(E.Form)) D.ItemForm = Ex->ItemForm() != nullptr;
+            if (auto* Ex = dynamic_cast<TF_CatEx*>(E.Form)) {
+                D.Extended = true;
+                D.ItemForm = Ex->ItemForm() != nullptr;
+            }
             Shown.push_back(D);
             E.Close(mrCancel);
         });
@@ -196,19 +204,23 @@ TEST_F(CatalogReplaced, EveryKindShowsAtMostOneMessageThenAWorkingList) {
                     Escaped = QString::fromUtf8(Ex.what());
                 }
                 EXPECT_TRUE(Escaped.isEmpty()) << Escaped.toStdString();
+                // The item's own answers (a producer without information) are no failure; a box naming the
+                // file is the read failure.
+                int FileBoxes = 0;
                 for (const TMessageBoxRequest& B : Boxes.Boxes()) {
                     EXPECT_FALSE(B.Text.contains(QStringLiteral("Abstract"))) << B.Text.toStdString();
-                    EXPECT_TRUE(B.Text.contains(QFileInfo(File).fileName())) << B.Text.toStdString();
+                    if (B.Text.contains(QFileInfo(File).fileName())) ++FileBoxes;
                 }
                 if (Change == TChange::IdenticalCopy) {
-                    EXPECT_EQ(Boxes.Count(), 0) << (Boxes.Count() ? Boxes.Last().Text.toStdString() : "");
+                    EXPECT_EQ(FileBoxes, 0) << Boxes.Last().Text.toStdString();
                 } else {
-                    EXPECT_LE(Boxes.Count(), 1) << Boxes.Last().Text.toStdString();
+                    EXPECT_EQ(Boxes.Count(), 1) << (Boxes.Count() ? Boxes.Last().Text.toStdString() : "");
+                    EXPECT_EQ(FileBoxes, Boxes.Count());
                 }
                 if (Command != TCommand::Info) {
                     ASSERT_FALSE(Shown.empty());
                     EXPECT_GT(Shown.front().Rows, 0) << Shown.front().ClassName.toStdString();
-                    if (Change == TChange::IdenticalCopy) { EXPECT_TRUE(Shown.front().ItemForm) << Shown.front().ClassName.toStdString(); }
+                    if (Change == TChange::IdenticalCopy && Shown.front().Extended) { EXPECT_TRUE(Shown.front().ItemForm); }
                 }
                 // The next case starts from the sample file again (the next LoadCatDoc reads it).
                 ASSERT_TRUE(Original.open(QIODevice::WriteOnly | QIODevice::Truncate));
