@@ -30,6 +30,7 @@
 
 #include "HostClasses.h"
 #include "InputSteps.h"
+#include "UndoWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -65,26 +66,10 @@ protected:
         DrawState().PickKinds.reset();
         DrawState().PickKinds.set(255);
         MakeGroupFromSelection = MakeGroupObjectFromSelection;
-        Form = new TForm(Application, TCustomForm::TCreateNew{});
-        Form->AfterConstruction();
-        Form->SetBounds(0, 0, 700, 600);
-        W = new TDrawWnd(Form);
-        W->SetParent(Form);
-        W->SetScrollBars(ssNone);
-        W->SetColor(clWhite);
-        W->SetBounds(0, 0, 440, 340);
-        // Without the grid (no part of what is checked here; its dots cost every paint).
-        auto* WC = new TDrawWndConfig(Form);
-        WC->SetShowGrid(false);
-        W->SetDrawConfig(WC);
-        Form->Show();
-        Application->ProcessMessages();
-        Fresh();
-        W->SetScale(1);
-        W->ZoomToRect(-220, -170, 220, 170);
-        Application->ProcessMessages();
-        W->SetFocus();
-        Application->ProcessMessages();
+        W = OpenUndoWindow(Form, [this](TDrawWnd* Wnd) {
+            W = Wnd;
+            Fresh();
+        });
         SetModalHook([](const TModalEvent& E) {
             if (E.Kind == TModalKind::MessageBox && E.Phase == TModalPhase::Opened) E.Close(IDOK);
         });

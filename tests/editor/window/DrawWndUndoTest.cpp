@@ -33,6 +33,7 @@
 
 #include "HostClasses.h"
 #include "InputSteps.h"
+#include "UndoWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -122,27 +123,10 @@ protected:
         MakeGroupFromSelection = MakeGroupObjectFromSelection;
         Valve = MakeValve(Cat);
         Cat.ResolveLinks();
-        Form = new TForm(Application, TCustomForm::TCreateNew{});
-        Form->AfterConstruction();
-        Form->SetBounds(0, 0, 700, 600);
-        W = new TDrawWnd(Form);
-        W->SetParent(Form);
-        W->SetScrollBars(ssNone);
-        W->SetColor(clWhite);
-        W->SetBounds(0, 0, 440, 340);
-        // The window's own configuration as the editor gives each (its defaults are the window's without
-        // one), without the grid: its dots are no part of what these tests check and cost every paint.
-        auto* WC = new TDrawWndConfig(Form);
-        WC->SetShowGrid(false);
-        W->SetDrawConfig(WC);
-        Form->Show();
-        Application->ProcessMessages();
-        Fresh();
-        W->SetScale(1);
-        W->ZoomToRect(-220, -170, 220, 170);
-        Application->ProcessMessages();
-        W->SetFocus();
-        Application->ProcessMessages();
+        W = OpenUndoWindow(Form, [this](TDrawWnd* Wnd) {
+            W = Wnd;
+            Fresh();
+        });
         // A refused edit tells the user (a mirrored copy past the area, a scaling past the range): read.
         SetModalHook([this](const TModalEvent& E) {
             if (E.Kind == TModalKind::MessageBox && E.Phase == TModalPhase::Opened) {
