@@ -23,7 +23,7 @@ QByteArray Dxf(std::initializer_list<const char*> Lines, const char* End = "\n")
     return R;
 }
 
-int ErrorOf(const QByteArray& Bytes, QString* Text = nullptr) {
+int DxfReadError(const QByteArray& Bytes, QString* Text = nullptr) {
     try {
         TDxfDocument::Read(Bytes);
     } catch (const EDxfError& E) {
@@ -70,7 +70,7 @@ TEST(DxfRead, DamagedInputIsRefusedWithItsErrorNumber) {
     QString Text;
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Bytes.left(40).toStdString());
-        EXPECT_EQ(ErrorOf(C.Bytes, &Text), C.Error);
+        EXPECT_EQ(DxfReadError(C.Bytes, &Text), C.Error);
         if (C.Text) {
             EXPECT_TRUE(Text.contains(QString::fromUtf8(C.Text))) << Text.toStdString();
         }
@@ -81,9 +81,9 @@ TEST(DxfRead, DamagedInputIsRefusedWithItsErrorNumber) {
                                     Dxf({"  0", "SECTION", "  2", "ENTITIES", "  0", "ENDSEC", "  0"}) + "EOF",
                                     QByteArray("\xEF\xBB\xBF") + Dxf({"0", "SECTION", "2", "ENTITIES", "0", "ENDSEC", "0", "EOF"}, "\r\n")})
         EXPECT_EQ(TDxfDocument::Read(Small)->Write(), Small);
-    EXPECT_EQ(ErrorOf(Dxf({"  0", "SECTION", "  2", "ENTITIES", "  0", "ENDSEC"}), &Text), ceDamaged);
+    EXPECT_EQ(DxfReadError(Dxf({"  0", "SECTION", "  2", "ENTITIES", "  0", "ENDSEC"}), &Text), ceDamaged);
     EXPECT_TRUE(Text.contains(QStringLiteral("(wiersz 7)"))) << Text.toStdString();
-    EXPECT_EQ(ErrorOf(Dxf({"  0", "SECTION", "  2", "ENTITIES", "  0", "ENDSEC"}) + "\n\n"), ceDamaged);
+    EXPECT_EQ(DxfReadError(Dxf({"  0", "SECTION", "  2", "ENTITIES", "  0", "ENDSEC"}) + "\n\n"), ceDamaged);
     EXPECT_EQ(CadErrorText(ceOpenFile), QStringLiteral("Nie można odczytać pliku rysunku."));
     try {
         TDxfDocument::ReadFile(QStringLiteral("/nonexistent/drawing.dxf"));
@@ -419,12 +419,12 @@ TEST(DxfRead, EveryCutOfADrawingIsRefused) {
     else std::cout << "[          ] no sample folder: the sample DXF is left out\n";
     for (const auto& [Name, Bytes] : Files) {
         SCOPED_TRACE(Name);
-        ASSERT_EQ(ErrorOf(Bytes), 0);
+        ASSERT_EQ(DxfReadError(Bytes), 0);
         size_t Sections = 0;
         // About 300 tag boundaries a file besides the sections'.
         for (const qsizetype Cut : Cuts(Bytes, std::max(1, int(Bytes.count('\n') / 600)))) {
             const QByteArray Part = Bytes.left(Cut);
-            const int Error = ErrorOf(Part);
+            const int Error = DxfReadError(Part);
             EXPECT_TRUE(Error == ceDamaged || Error == ceNotDxf) << "cut at " << Cut << ": error " << Error;
             if (Part.endsWith("ENDSEC\n") || Part.endsWith("ENDSEC\r\n")) {
                 ++Sections;
@@ -454,7 +454,7 @@ TEST(DxfRead, GroupCodesWithAMinusSignAreReadWithIt) {
         EXPECT_EQ(Line.Find(-Code), nullptr) << Code;
     }
     EXPECT_EQ(D->Write(), Bytes);
-    EXPECT_EQ(ErrorOf(Dxf({"  0", "SECTION", "  2", "ENTITIES", "--1", "x", "  0", "ENDSEC", "  0", "EOF"})), ceDamaged);
+    EXPECT_EQ(DxfReadError(Dxf({"  0", "SECTION", "  2", "ENTITIES", "--1", "x", "  0", "ENDSEC", "  0", "EOF"})), ceDamaged);
 }
 
 // A NUL byte cannot stand in a name of a text drawing: every other reader (the DWG engines reading what
@@ -499,7 +499,7 @@ TEST(DxfRead, ANulByteInANameOfAnyKindIsRefusedAtItsLine) {
         }
         ASSERT_GE(Uses, 2) << "the name's record and a use of it";
         QString Text;
-        EXPECT_EQ(ErrorOf(Damaged, &Text), ceDamaged);
+        EXPECT_EQ(DxfReadError(Damaged, &Text), ceDamaged);
         EXPECT_TRUE(Text.contains(QStringLiteral("(wiersz %1)").arg(First))) << Text.toStdString();
         int Version = 0;
         EXPECT_EQ(VIPReadMemory(Damaged, 32000, 32000, 1, Version), 0);
@@ -508,7 +508,7 @@ TEST(DxfRead, ANulByteInANameOfAnyKindIsRefusedAtItsLine) {
         ASSERT_GT(At, 0);
         QByteArray Used = Whole;
         Used.insert(At + 1, Nuls);
-        EXPECT_EQ(ErrorOf(Used), ceDamaged);
+        EXPECT_EQ(DxfReadError(Used), ceDamaged);
     }
     // NULs after EOF are no part of the drawing: kept, and written back as they came.
     const QByteArray Padded = Whole + Nuls;
