@@ -270,13 +270,10 @@ TCatItem* TCustomCatListBox::FullItem(TCatItem* Entry) {
         Full.reset(IndEntry->LoadItem());
         ++FFullItemReads;
     } catch (const Exception& Ex) {
-        if (!FReadFailureShown) {
-            FReadFailureShown = true;
-            ShowErrorFmt(10150, {FCat && FCat->Items() ? FCat->Items()->FileName() : String(), Ex.Message()});
-        }
-        return nullptr;
+        ShowErrorFmt(10150, {FCat && FCat->Items() ? FCat->Items()->FileName() : String(), Ex.Message()});
+        return Entry;
     }
-    if (!Full) return nullptr;
+    if (!Full) return Entry;
     Full->ResolveLinks(FCat);
     delete FLoadedItem;
     FLoadedItem = Full.release();

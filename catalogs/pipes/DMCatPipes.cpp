@@ -306,8 +306,7 @@ void TDM_CatPipes::EditDztCat(TCatPipeItem* Pipe) {
 void TDM_CatPipes::CatGetFormEx(TObject* Sender, TCatDisplayMode Mode, TCatItem* Item, TComponent*& Form) {
     R_CatItem->SetLinkObjectSilent(nullptr);
     R_DnItem->SetLinkObjectSilent(nullptr);
-    // No form for an index entry: its record could not be read.
-    if (!Item || Item->Is<TIndCatItem>()) {
+    if (!Item) {
         Form = nullptr;
         return;
     }

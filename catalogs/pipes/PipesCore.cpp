@@ -36,11 +36,7 @@ String TPipeCatalogs::Dir() const { return Folder.isEmpty() ? CatDir : Folder; }
 
 TCustomCat* TPipeCatalogs::ActiveCat() {
     if (!Cat->IsNotLoaded() && Cat->GetCount() > 0) return Cat;
-    if (IndexFileChanged(IndCat) && IndCat->Layout16()) {
-        LoadGlobalIndex();
-        if (IndCat->GetCount() > 0) return IndCat;
-    }
-    if (IndCat->IsNotLoaded() || IndCat->GetCount() == 0 || IndexFileChanged(IndCat)) {
+    if (IndCat->IsNotLoaded() || IndCat->GetCount() == 0) {
         Cat->Unload();
         TempCat->Clear();
         IndCat->LoadFromFile(FindCatalogFile(Dir(), QString::fromLatin1(PipesFile)), PipesVerInfo(), true, true);

@@ -205,8 +205,7 @@ void TDM_CatUFRad::SetUpCatalogues() {
         };
         C->OnGetFormEx = [this](TObject* Sender, TCatDisplayMode Mode, TCatItem* Item, TComponent*& Form) {
             LinkItem(nullptr);
-            // No form for an index entry: its record could not be read.
-            if (!Item || Item->Is<TIndCatItem>()) {
+            if (!Item) {
                 Form = nullptr;
                 return;
             }
