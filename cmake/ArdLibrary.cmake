@@ -65,6 +65,12 @@ endfunction()
 # The command prefix that runs a CTest entry under /usr/bin/time, which appends the entry's processor
 # time (user, system, wall, name) to ARD_ENTRY_TIMES; scripts/test lists the longest entries from it.
 # Empty where there is no /usr/bin/time.
+# What AddressSanitizer does in every test entry and the programs it starts (they inherit it): leaks
+# reported at exit, and freed memory held back 32 MB deep instead of 256 MB. A test's processes touch
+# far less memory then, which took some 20 % off an entry's processor time; a use after free is still
+# found while the freed block is among the last 32 MB freed.
+set(ARD_ASAN_TEST_OPTIONS "detect_leaks=1:quarantine_size_mb=32")
+set(ARD_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=${ARD_ASAN_TEST_OPTIONS};UBSAN_OPTIONS=print_stacktrace=1")
 find_program(ARD_TIME_PROGRAM time PATHS /usr/bin NO_DEFAULT_PATH)
 if(ARD_TIME_PROGRAM)
   set(ARD_ENTRY_TIMES ${CMAKE_BINARY_DIR}/Testing/entry-times.txt)
@@ -117,7 +123,7 @@ function(ard_test name)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
             ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${name}> -DNAME=${name} -DOUT=${suites_file}
-            "-DPROPS=QT_QPA_PLATFORM=offscreen|ASAN_OPTIONS=detect_leaks=1|UBSAN_OPTIONS=print_stacktrace=1"
+            "-DPROPS=QT_QPA_PLATFORM=offscreen|ASAN_OPTIONS=${ARD_ASAN_TEST_OPTIONS}|UBSAN_OPTIONS=print_stacktrace=1"
             "-DTIMER=${ARD_TIME_PROGRAM}" "-DTIMES=${ARD_ENTRY_TIMES}" "-DSUITES=${suites_regex}" "-DEACH=${each}"
             "-DCOSTS=${CMAKE_SOURCE_DIR}/tests/suite-costs.txt"
             -P ${ARD_CMAKE_DIR}/ArdSuites.cmake

@@ -237,7 +237,10 @@ TXvfbRun RunOnXvfb(const QString& Program, const QStringList& ScreenArgs,
     QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
     Environment.insert(QStringLiteral("DISPLAY"), Display);
     Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    Environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    // The entry's sanitizer options stay (the later of two settings holds); leaks are not judged here.
+    const QString Sanitizer = Environment.value(QStringLiteral("ASAN_OPTIONS"));
+    Environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       Sanitizer.isEmpty() ? QStringLiteral("detect_leaks=0") : Sanitizer + QStringLiteral(":detect_leaks=0"));
     for (const auto& [Name, Value] : Env) Environment.insert(Name, Value);
     Demo.setProcessEnvironment(Environment);
     Demo.start(Program, {});

@@ -320,12 +320,18 @@ std::vector<QPointF> WalkCase(std::mt19937& Rng, int Case) {
     return Pts;
 }
 
-TEST(CurveChain, MatchesTheFormerWalk) {
+// The cases in four slices, each its own entry: every case has its own seed, so that a slice holds
+// the same cases however the others run, and the slices take cases of every kind alike.
+class CurveWalk : public ::testing::TestWithParam<int> {};
+
+TEST_P(CurveWalk, MatchesTheFormerWalk) {
+    constexpr int Slices = 4;
     int Cases = 1000;
     if (const char* E = std::getenv("ARD_CURVE_WALK_CASES")) Cases = std::max(1, std::atoi(E));
-    std::mt19937 Rng(7802);
     size_t Samples = 0;
     for (int Case = 0; Case < Cases; ++Case) {
+        if (int((unsigned(Case) * 2654435761u) >> 20) % Slices != GetParam()) continue;
+        std::mt19937 Rng(7802u + unsigned(Case));
         const std::vector<QPointF> Pts = WalkCase(Rng, Case);
         Samples += Pts.size();
         for (const bool Closed : {false, true}) {
@@ -340,6 +346,8 @@ TEST(CurveChain, MatchesTheFormerWalk) {
     }
     RecordProperty("samples", std::to_string(Samples));
 }
+
+INSTANTIATE_TEST_SUITE_P(Slices, CurveWalk, ::testing::Range(0, 4));
 
 std::string MaskDifference(const Raster::TMask& A, const Raster::TMask& B) {
     if (A.B != B.B) return "bounds differ";
