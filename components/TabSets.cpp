@@ -649,9 +649,15 @@ void TCustomQVTabSet::Paint() {
     // The background: BackgroundColor dithered with white.
     C->Brush()->SetColor(FBackgroundColor);
     C->FillRect(TRect(0, 0, Off.Width(), H));
-    if (FDither)
-        for (int Y = 0; Y < H; ++Y)
-            for (int X = (Y % 2); X < Off.Width(); X += 2) C->SetPixels(X, Y, clWhite);
+    if (FDither) {
+        // Written into the rows themselves: a pixel at a time through the canvas cost more than the
+        // rest of the paint.
+        const uint32_t White = 0xFFFFFFFFu;
+        for (int Y = 0; Y < H; ++Y) {
+            auto* Row = static_cast<uint32_t*>(Off.ScanLine(Y));
+            for (int X = (Y % 2); X < Off.Width(); X += 2) Row[X] = White;
+        }
+    }
     C->Font()->Assign(Font());
     if (FStyle == qtsStandard) {
         C->Pen()->SetColor(clBtnShadow);

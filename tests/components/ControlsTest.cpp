@@ -686,6 +686,35 @@ TEST_F(Controls, TabSetDeletingAndDragging) {
     EXPECT_EQ(T->TabIndex(), 2);
 }
 
+// The dithered background beside the tabs: every other pixel white, in a checker, the rest the
+// background colour.
+TEST_F(Controls, TabSetBackgroundIsDitheredWithWhite) {
+    auto* T = Make<TQVTabSet>(0, 300, 240, 21);
+    T->Tabs()->Add(QStringLiteral("A"));
+    T->Tabs()->Add(QStringLiteral("B"));
+    T->SetTabIndex(0);
+    T->SetBackgroundColor(TColor(0x00336699));
+    Pump();
+    const QImage* Img = GetWindowImage(T->Handle());
+    ASSERT_TRUE(Img);
+    const int Left = T->TabRect(1).Right + 8;
+    ASSERT_LT(Left, 200);
+    const QRgb White = qRgb(255, 255, 255), Background = qRgb(0x99, 0x66, 0x33);
+    const int Phase = (Left + 4 + (Img->pixel(Left, 4) == White ? 0 : 1)) % 2;
+    int Whites = 0;
+    for (int Y = 4; Y < 18; ++Y)
+        for (int X = Left; X < 230; ++X) {
+            const QRgb P = Img->pixel(X, Y);
+            if ((X + Y) % 2 == Phase) {
+                ASSERT_EQ(P, White) << X << "," << Y;
+                ++Whites;
+            } else {
+                ASSERT_EQ(P, Background) << X << "," << Y;
+            }
+        }
+    EXPECT_GT(Whites, 100);
+}
+
 // A tab dragged beyond the strip's end scrolls it one tab at most every 400 ms.
 TEST_F(Controls, TabDraggedOffTheEndScrollsOncePerPeriod) {
     auto* T = Make<TQVTabSet>(0, 300, 200, 21);
