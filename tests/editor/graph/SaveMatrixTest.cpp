@@ -21,9 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <csignal>
-#include <sys/resource.h>
-
+#include "DiskFull.h"
 #include "TestPaths.h"
 
 namespace SaveMatrix {
@@ -62,27 +60,6 @@ const char* Name(TWhat W) {
     }
     return "";
 }
-
-// A full disk: files of this process may not grow past a few kilobytes while it lives (the write fails
-// with EFBIG, as on a full disk with ENOSPC).
-struct TDiskFull {
-    rlimit Old{};
-    void (*OldHandler)(int) = nullptr;
-    explicit TDiskFull(bool On) : On(On) {
-        if (!On) return;
-        OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &Old);
-        rlimit Small = Old;
-        Small.rlim_cur = 2048;
-        setrlimit(RLIMIT_FSIZE, &Small);
-    }
-    ~TDiskFull() {
-        if (!On) return;
-        setrlimit(RLIMIT_FSIZE, &Old);
-        std::signal(SIGXFSZ, OldHandler);
-    }
-    bool On;
-};
 
 // The units dialog answers centimetres while the test runs.
 struct TUnitsInCentimetres {
