@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -29,6 +30,12 @@ namespace {
 // A drawing takes 0.01 to 0.5 s in a warm helper and 2 s more for a new one; a reading past this (all
 // its helpers together) is caught in a loop.
 constexpr int HelperTimeoutMs = 120000;
+// The engines' reading and DXF writing are single calls that say nothing inside, each linear in the
+// drawing: of a million entities (74 MB of DWG) 14-26 s and 51-54 s at a load of 20 on three cores, and
+// at more load one ran past 120 s (22 for a drawing the product wrote). Every this many bytes of DWG
+// count the limit once more, so that no drawing's size is what ends its reading; a small drawing an
+// engine hangs on still ends at the limit.
+constexpr long long LimitBytes = 16 * 1024 * 1024;
 // Bytes an engine hung or crashed on are remembered, at most this many.
 constexpr size_t BrokenLimit = 64;
 // The helper's answer line starts with this; everything else on its stdout is the engines' chatter.
@@ -330,6 +337,8 @@ TDwgReading DwgRead(const QByteArray& Dwg, TDwgEngine Which)
         Node = State().Node;
         Timeout = State().TimeoutMs;
     }
+    Timeout = int(std::min<long long>(std::numeric_limits<int>::max() / 2,
+                                      Timeout + Timeout * (long long)Dwg.size() / LimitBytes));
 
     const QString Script = QDir(Folder).filePath(QStringLiteral("dwg2dxf.mjs"));
     const QString Packages = QDir(Folder).filePath(QStringLiteral("node_modules/@mlightcad"));

@@ -51,7 +51,8 @@ QString DwgNodeProgram();
 void SetDwgNodeProgram(const QString& Program);
 // Forgets the conversions kept so far, and the bytes an engine hung or crashed on.
 void ClearDwgCache();
-// How long one reading may take, every helper it starts and asks together (120 s); 0 restores that.
+// How long one reading may take, every helper it starts and asks together (120 s, counted from the helper's
+// last step, and once more for every 16 MB of DWG); 0 restores that.
 int DwgHelperTimeout();
 void SetDwgHelperTimeout(int Milliseconds);
 // Ends the kept helper; the next conversion starts one.

@@ -63,16 +63,19 @@ private:
     int FFd = -1;
 };
 
-// The temporary names of a save (the ".TMP" sibling with its counter, as MakeTempFileName makes them)
-// and the backup copy in progress.
+// The temporary names of a save (the ".TMP" sibling with its counter, as MakeTempFileName makes them,
+// and the ".~TM" name the previous file takes while its backup is made), and the backup copy of earlier
+// saves.
 QStringList SaveFileNames(const String& FileName) {
     QStringList Names;
-    const String Base = ChangeFileExt(FileName, QStringLiteral(".TMP"));
-    Names << Base;
-    // The counters that stay inside the extension (1 to 99).
-    for (int N = 1; N <= 99; ++N) {
-        const String Digits = QString::number(N);
-        Names << Base.left(Base.size() - Digits.size()) + Digits;
+    for (const char* Ext : {".TMP", ".~TM"}) {
+        const String Base = ChangeFileExt(FileName, QString::fromLatin1(Ext));
+        Names << Base;
+        // The counters that stay inside the extension (1 to 99).
+        for (int N = 1; N <= 99; ++N) {
+            const String Digits = QString::number(N);
+            Names << Base.left(Base.size() - Digits.size()) + Digits;
+        }
     }
     Names << BackupFileName(FileName) + QStringLiteral(".part");
     return Names;
@@ -91,36 +94,7 @@ void RemoveStaleSaveFiles(const String& FileName) {
     }
 }
 
-bool CopyFileInto(const String& Source, int Fd) {
-    QFile In(Source);
-    if (!In.open(QIODevice::ReadOnly)) return false;
-    QByteArray Block;
-    while (!(Block = In.read(1 << 20)).isEmpty()) {
-        for (qsizetype Done = 0; Done < Block.size();) {
-            const ssize_t N = ::write(Fd, Block.constData() + Done, size_t(Block.size() - Done));
-            if (N <= 0) return false;
-            Done += N;
-        }
-    }
-    return In.error() == QFileDevice::NoError && ::fsync(Fd) == 0;
-}
-
-TCatFileOps DefaultFileOps() {
-    TCatFileOps Ops;
-    Ops.MakeBackup = [](const String& FileName, const String& BackupName) {
-        // A copy, not a rename: the file keeps its name until the new one replaces it.
-        const String Part = BackupName + QStringLiteral(".part");
-        TSaveFileLock Lock;
-        if (!Lock.Create(Part)) return false;
-        if (CopyFileInto(FileName, Lock.Fd()) && (QFile::remove(BackupName) || !QFile::exists(BackupName)) &&
-            QFile::rename(Part, BackupName))
-            return true;
-        QFile::remove(Part);
-        return false;
-    };
-    Ops.Replace = [](const String& TempName, const String& FileName) { return ReplaceFileWithTemp(TempName, FileName); };
-    return Ops;
-}
+TCatFileOps DefaultFileOps() { return TCatFileOps(); }
 
 // The symbol of a record that did not load, when its first fields can still be read ("" otherwise).
 String SymbolOfRecord(const QByteArray& Bytes, int64_t Pos, int64_t End, bool Layout16) {
@@ -475,45 +449,45 @@ bool TCatCollection::SaveToFile(const String& FileName, TFileVerInfo* VerInfo) {
 bool TCatCollection::SaveToFile16(const String& FileName, TFileVerInfo* VerInfo) { return SaveFile(FileName, VerInfo, true); }
 
 bool TCatCollection::SaveFile(const String& FileName, TFileVerInfo* VerInfo, bool Layout16) {
-    if (CheckReadOnlyFile(FileName)) return false;
+    // A target that cannot be replaced (a read-only file or folder) is told before anything is touched.
+    String Why;
+    if (!CanReplaceFile(FileName, &Why)) return TellSaveResult(TSaveResult::Failed(Why));
     // The on-demand stream reads the file that is about to be replaced.
     CloseStream();
     FFileName = FileName;
     FVerInfo = VerInfo;
     RemoveStaleSaveFiles(FileName);
-    String TempName;
-    // The temporary file is made and locked here, so that no other save takes it for a stale one.
-    TSaveFileLock TempLock;
-    for (int Try = 0; Try < 3; ++Try) {
-        MakeTempFileName(FileName, TempName);
-        if (TempLock.Create(TempName)) break;
-    }
     const bool WasModified = Modified();
-    try {
-        if (TempLock.Fd() < 0) throw EWriteError(QStringLiteral("Nie można utworzyć pliku %1.").arg(TempName));
-        TObjectStream S(10151, TempName, VerInfo, smCreate);
-        // The body is made in memory (its end positions count from the file's start) and written at once.
-        const int64_t HeaderSize = S.GetPosition();
-        TObjectStream Body;
-        const QByteArray Header(qsizetype(HeaderSize), '\0');
-        Body.Write(Header.constData(), Integer(Header.size()));
-        StoreBody(Body, Layout16);
-        auto* Memory = static_cast<TMemoryStream*>(Body.Stream());
-        const int64_t Size = Memory->Size() - HeaderSize;
-        if (S.Write(static_cast<const char*>(Memory->Memory()) + HeaderSize, Integer(Size)) != Size)
-            throw EWriteError(QStringLiteral("Nie można zapisać pliku %1.").arg(TempName));
-        if (CatFileOps().AfterBody) CatFileOps().AfterBody(S);
-    } catch (const Exception& Ex) {
+    // The temporary file is made and locked by the writer, and stays locked until it is in place, so that
+    // no other save takes it for a stale one.
+    TSaveFileLock TempLock;
+    const TSaveResult Saved = SaveFileSafely(
+        FileName,
+        [&](const String& TempName, String& Why) {
+            try {
+                if (!TempLock.Create(TempName)) throw EWriteError(QStringLiteral("Nie można utworzyć pliku %1.").arg(TempName));
+                TObjectStream S(10151, TempName, VerInfo, smCreate);
+                // The body is made in memory (its end positions count from the file's start) and written at once.
+                const int64_t HeaderSize = S.GetPosition();
+                TObjectStream Body;
+                const QByteArray Header(qsizetype(HeaderSize), '\0');
+                Body.Write(Header.constData(), Integer(Header.size()));
+                StoreBody(Body, Layout16);
+                auto* Memory = static_cast<TMemoryStream*>(Body.Stream());
+                const int64_t Size = Memory->Size() - HeaderSize;
+                if (S.Write(static_cast<const char*>(Memory->Memory()) + HeaderSize, Integer(Size)) != Size)
+                    throw EWriteError(QStringLiteral("Nie można zapisać pliku %1.").arg(TempName));
+                if (CatFileOps().AfterBody) CatFileOps().AfterBody(S);
+            } catch (const Exception& Ex) {
+                Why = LoadMessageText(10151, {FileName, Ex.Message()});
+                return false;
+            }
+            return true;
+        },
+        true);
+    if (!Saved) {
         SetModified(WasModified);
-        ShowErrorFmt(10151, {FileName, Ex.Message()});
-        if (TempLock.Fd() >= 0) QFile::remove(TempName);
-        return false;
-    }
-    if (QFile::exists(FileName)) CatFileOps().MakeBackup(FileName, BackupFileName(FileName));
-    if (!CatFileOps().Replace(TempName, FileName)) {
-        QFile::remove(TempName);
-        SetModified(WasModified);
-        return false;
+        return TellSaveResult(Saved);
     }
     FStamp = StampOf(FileName);
     return true;

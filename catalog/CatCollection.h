@@ -116,10 +116,6 @@ public:
 struct TCatFileOps {
     // Called after the body is written to the temporary stream, before it is closed.
     std::function<void(TObjectStream& S)> AfterBody;
-    // Keeps a copy of the previous file under its backup name; False when that failed.
-    std::function<bool(const String& FileName, const String& BackupName)> MakeBackup;
-    // Renames the temporary file over the target (ReplaceFileWithTemp).
-    std::function<bool(const String& TempName, const String& FileName)> Replace;
 };
 TCatFileOps& CatFileOps();
 // Restores the default operations.

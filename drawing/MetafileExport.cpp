@@ -35,15 +35,6 @@ private:
     T FSaved;
 };
 
-// The old file under its backup name, while the file itself stays in place (a copy, so that a failing
-// replacement leaves the target as it was).
-void CopyToBackup(const String& FileName) {
-    if (!QFileInfo::exists(FileName)) return;
-    const String Backup = BackupFileName(FileName);
-    QFile::remove(Backup);
-    QFile::copy(FileName, Backup);
-}
-
 }  // namespace
 
 void PaintDrawingToMetafile(IDrawingSource& Drawing, TMetafile& Metafile, bool Enhanced, bool SelectedOnly,
@@ -93,7 +84,6 @@ void PaintDrawingToMetafile(IDrawingSource& Drawing, TMetafile& Metafile, bool E
 }
 
 bool SaveAsMetafile(IDrawingSource& Drawing, String& FileName, bool Backup) {
-    if (CheckReadOnlyFile(FileName)) return false;
     String Ext = QFileInfo(FileName).suffix().toLower();
     if (Ext.isEmpty()) {
         if (FileName.endsWith(QLatin1Char('.'))) FileName.chop(1);
@@ -105,28 +95,27 @@ bool SaveAsMetafile(IDrawingSource& Drawing, String& FileName, bool Backup) {
         ShowErrorFmt(10153, {QStringLiteral("Nieznane rozszerzenie pliku (.%1): rysunek można zapisać w pliku EMF lub WMF.").arg(Ext)});
         return false;
     }
-    String Temp;
-    MakeTempFileName(FileName, Temp);
-    try {
-        TMetafile M;
-        PaintDrawingToMetafile(Drawing, M, Ext != QLatin1String("wmf"), false, true, ProductTitle);
-        const QByteArray Bytes = M.SaveToBytes();
-        QFile F(Temp);
-        if (!F.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(Temp, F.errorString()));
-        if (F.write(Bytes) != Bytes.size() || !F.flush()) {
-            const String Why = F.errorString();
-            F.close();
-            throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(Temp, Why));
-        }
-        F.close();
-    } catch (const Exception& Ex) {
-        QFile::remove(Temp);
-        ShowErrorFmt(10153, {Ex.Message()});
-        return false;
-    }
-    if (Backup) CopyToBackup(FileName);
-    return ReplaceFileWithTemp(Temp, FileName);
+    const bool Enhanced = Ext != QLatin1String("wmf");
+    return TellSaveResult(SaveFileSafely(
+        FileName,
+        [&](const String& Temp, String& Why) {
+            try {
+                TMetafile M;
+                PaintDrawingToMetafile(Drawing, M, Enhanced, false, true, ProductTitle);
+                const QByteArray Bytes = M.SaveToBytes();
+                // Unbuffered: a full disk shows at the write, not in a buffer that is never flushed.
+                QFile F(Temp);
+                if (!F.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+                    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(Temp, F.errorString()));
+                if (F.write(Bytes) != Bytes.size())
+                    throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(Temp, F.errorString()));
+            } catch (const Exception& Ex) {
+                Why = LoadMessageText(10153, {Ex.Message()});
+                return false;
+            }
+            return true;
+        },
+        Backup));
 }
 
 bool CopyMetafileToClipboard(IDrawingSource& Drawing, bool SelectedOnly) {

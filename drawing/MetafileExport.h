@@ -15,9 +15,10 @@ void PaintDrawingToMetafile(IDrawingSource& Drawing, TMetafile& Metafile, bool E
                             bool Exporting, const String& CreatedBy);
 
 // Writes the drawing to FileName: a placeable WMF for ".wmf" (any case), an EMF for ".emf"; a name
-// without extension gets ".emf" (FileName changes). Through a temporary sibling, so the file is either
-// the old or the new one; with Backup the old one is kept under the backup name too. Read-only target:
-// message 10345; any other extension or a failure: message 10153 with the reason, the file as it was.
+// without extension gets ".emf" (FileName changes). Through the save routine (SaveFileSafely), so the file
+// is either the old or the new one; with Backup the old one is kept under the backup name too. A target
+// that cannot be replaced (read-only file or folder): message 10345; any other extension or a failure
+// (a full disk among them): message 10153 with the reason, the file and its backup as they were.
 // True when the file holds the drawing.
 bool SaveAsMetafile(IDrawingSource& Drawing, String& FileName, bool Backup);
 

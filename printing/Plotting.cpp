@@ -337,7 +337,10 @@ void TCustomPicturePlotData::Plot() {
     if (Choice.PlotToFile) {
         String Name = Choice.FileName.isEmpty() ? LastPlotFileName() : Choice.FileName;
         if (Choice.FileName.isEmpty() && (!FileRunner || !FileRunner(Name))) return;
-        if (CheckReadOnlyFile(Name)) return;
+        if (String Why; !CanReplaceFile(Name, &Why)) {
+            ShowErrorText(Why);
+            return;
+        }
         LastPlotFileName() = Name;
         Choice.FileName = Name;
     }

@@ -165,7 +165,10 @@ void TPrintData::Print() {
     if (Choice.PrintToFile) {
         String Name = Choice.FileName.isEmpty() ? LastPrintFileName() : Choice.FileName;
         if (Choice.FileName.isEmpty() && (!FileRunner || !FileRunner(Name))) return;
-        if (CheckReadOnlyFile(Name)) return;
+        if (String Why; !CanReplaceFile(Name, &Why)) {
+            ShowErrorText(Why);
+            return;
+        }
         LastPrintFileName() = Name;
         Choice.FileName = Name;
     }

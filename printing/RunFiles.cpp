@@ -1,5 +1,6 @@
 #include "printing/RunFiles.h"
 
+#include "objects/tools/FileTools.h"
 #include "platform/core/Exceptions.h"
 
 #include <QDir>
@@ -16,6 +17,10 @@ TRunFiles::~TRunFiles() {
 
 String TRunFiles::PartFor(const String& Target) {
     if (Target.isEmpty()) return Target;
+    // The save routine's first step: a target that cannot be replaced (a read-only file, a folder missing
+    // or read-only) stops the run before anything is written (as root, the part and its rename went through).
+    String Why;
+    if (!CanReplaceFile(Target, &Why)) throw EFCreateError(Why);
     const QFileInfo Info(Target);
     // Hidden, in the target's folder (a rename within one file system replaces the target at once), and
     // ending in .pdf, which the printer's file output takes as its format.

@@ -149,8 +149,9 @@ async function viaLibreDwg(bytes) {
     step('read');
     checkDamage(read.error, 'read');
     if (!data) throw new Error('libredwg-web read nothing');
-    checkChains(lib, data);
-    checkCapAngles(lib, data);
+    // One walk over the drawing's objects: the chains and cap angles checked before the DXF is asked
+    // for, and what the fixes need (a walk each took 3 to 6 s of a million-entity drawing).
+    const { flags, offByHandle, offByName, blocks, references, entities } = drawingObjects(lib, data);
     const written = module.dwg_write_dxf(input, output);
     step('written');
     checkDamage(written, 'conversion');
@@ -158,7 +159,6 @@ async function viaLibreDwg(bytes) {
     const dxf = module.FS.readFile(output);
     if (!dxf || dxf.length === 0) throw new Error('libredwg-web wrote no DXF');
     // Its DXF writes every layer as off; the layer table of its own reading knows which really are.
-    const { flags, offByHandle, offByName, blocks, references, entities } = drawingObjects(lib, data);
     const tags = new DxfTags(dxf);
     const decode = textDecoder(tags);
     checkEntityCount(tags, entities);
@@ -166,6 +166,8 @@ async function viaLibreDwg(bytes) {
     // has came out of the DXF without entities: whether it has any is the converted drawing's to say.
     const blocksWritten = writtenBlocks(tags, decode);
     if (blocks.some((name) => !blocksWritten.get(name))) checkBlocks(blocksWritten, convertedBlocks(lib, data), references);
+    // Our own reading of a big DXF takes seconds too: a step, so that the limit follows it.
+    step('checked');
     fixLayerStates(tags, offByHandle, offByName, decode);
     fixDimensions(tags, flags);
     return tags.bytes();
@@ -178,31 +180,30 @@ async function viaLibreDwg(bytes) {
 
 // A DXF's (code, value) pairs of lines, read in place: the codes as numbers (-1 for one that is not a
 // plain integer), the values sliced as latin1 strings when asked (one character a byte), and values
-// replaced in the bytes given back. A last line without its pair is left out of the pairs.
+// replaced in the bytes given back. A last line without its pair is left out of the pairs. The lines are
+// found in the bytes themselves: a latin1 string of the whole DXF and indexOf on it took 12 times as long
+// for three times the drawing (100,000 and 300,000 entities).
 class DxfTags {
   constructor(bytes) {
     this.source = bytes;
-    this.text = Buffer.from(bytes.buffer, bytes.byteOffset, bytes.length).toString('latin1');
-    const text = this.text;
-    let capacity = 1024;
-    let code = new Int32Array(capacity), from = new Int32Array(capacity), to = new Int32Array(capacity);
+    const b = this.buffer = Buffer.from(bytes.buffer, bytes.byteOffset, bytes.length);
+    const length = b.length;
+    let lines = 0;
+    for (let i = 0; i < length; ++i) if (b[i] === 10) ++lines;
+    const capacity = (lines >> 1) + 1;
+    const code = new Int32Array(capacity), from = new Int32Array(capacity), to = new Int32Array(capacity);
     let n = 0;
-    for (let p = 0; ;) {
-      const codeEnd = text.indexOf('\n', p);
-      if (codeEnd < 0) break;
-      const valueEnd = text.indexOf('\n', codeEnd + 1);
-      const last = valueEnd < 0 ? text.length : valueEnd;
-      if (n === capacity) {
-        capacity *= 2;
-        const grow = (a) => { const b = new Int32Array(capacity); b.set(a); return b; };
-        code = grow(code); from = grow(from); to = grow(to);
-      }
-      code[n] = codeNumber(text, p, codeEnd);
+    for (let p = 0; p < length;) {
+      let codeEnd = p;
+      while (codeEnd < length && b[codeEnd] !== 10) ++codeEnd;
+      if (codeEnd >= length) break;
+      let last = codeEnd + 1;
+      while (last < length && b[last] !== 10) ++last;
+      code[n] = codeNumber(b, p, codeEnd);
       from[n] = codeEnd + 1;
-      to[n] = last > codeEnd + 1 && text.charCodeAt(last - 1) === 13 ? last - 1 : last;
+      to[n] = last > codeEnd + 1 && b[last - 1] === 13 ? last - 1 : last;
       ++n;
-      if (valueEnd < 0) break;
-      p = valueEnd + 1;
+      p = last + 1;
     }
     this.length = n;
     this.code = code;
@@ -210,7 +211,19 @@ class DxfTags {
     this.to = to;
     this.edits = new Map();
   }
-  value(k) { return this.edits.has(k) ? this.edits.get(k) : this.text.slice(this.from[k], this.to[k]); }
+  value(k) { return this.edits.has(k) ? this.edits.get(k) : this.buffer.latin1Slice(this.from[k], this.to[k]); }
+  // The 0 tags (where each object starts) and their trimmed values, found once for every pass that
+  // looks for objects of a type: each pass sliced the value of every 0 tag again.
+  objects() {
+    if (!this.starts) {
+      const starts = [], types = [];
+      for (let i = 0; i < this.length; ++i)
+        if (this.code[i] === 0) { starts.push(i); types.push(this.value(i).trim()); }
+      this.starts = starts;
+      this.types = types;
+    }
+    return { starts: this.starts, types: this.types };
+  }
   set(k, value) { this.edits.set(k, value); }
   // The DXF with the values replaced; the bytes as they came when none was.
   bytes() {
@@ -226,16 +239,16 @@ class DxfTags {
   }
 }
 
-// The group code of the line text[from, to) as a number, with the blanks around it that a trim drops;
+// The group code of the line bytes[from, to) as a number, with the blanks around it that a trim drops;
 // -1 for anything else (a sign, a leading zero, other characters), which no code asked for is.
-function codeNumber(text, from, to) {
+function codeNumber(bytes, from, to) {
   const blank = (c) => c === 32 || (c >= 9 && c <= 13) || c === 160;
-  while (from < to && blank(text.charCodeAt(from))) ++from;
-  while (to > from && blank(text.charCodeAt(to - 1))) --to;
-  if (to === from || to - from > 9 || (to - from > 1 && text.charCodeAt(from) === 48)) return -1;
+  while (from < to && blank(bytes[from])) ++from;
+  while (to > from && blank(bytes[to - 1])) --to;
+  if (to === from || to - from > 9 || (to - from > 1 && bytes[from] === 48)) return -1;
   let v = 0;
   for (let i = from; i < to; ++i) {
-    const c = text.charCodeAt(i);
+    const c = bytes[i];
     if (c < 48 || c > 57) return -1;
     v = v * 10 + (c - 48);
   }
@@ -270,9 +283,9 @@ function textDecoder(tags) {
 // The entities of the DXF's ENTITIES and BLOCKS sections (sub-entities and block frames left out).
 function writtenEntityCount(tags) {
   let section = null, n = 0;
-  for (let i = 0; i < tags.length; ++i) {
-    if (tags.code[i] !== 0) continue;
-    const type = tags.value(i).trim();
+  const { starts, types } = tags.objects();
+  for (let o = 0; o < starts.length; ++o) {
+    const i = starts[o], type = types[o];
     if (type === 'SECTION') {
       section = i + 1 < tags.length && tags.code[i + 1] === 2 ? tags.value(i + 1).trim() : null;
       continue;
@@ -299,9 +312,9 @@ function checkEntityCount(tags, entities) {
 function writtenBlocks(tags, decode) {
   const written = new Map();
   let inBlocks = false, block = null;
-  for (let i = 0; i < tags.length; ++i) {
-    if (tags.code[i] !== 0) continue;
-    const type = tags.value(i).trim();
+  const { starts, types } = tags.objects();
+  for (let o = 0; o < starts.length; ++o) {
+    const i = starts[o], type = types[o];
     if (type === 'SECTION') inBlocks = i + 1 < tags.length && tags.value(i + 1).trim() === 'BLOCKS';
     if (!inBlocks) continue;
     if (type === 'BLOCK') {
@@ -335,7 +348,7 @@ function checkBlocks(written, db, references) {
 // The block records as libredwg-web's convert() gives them, for checkBlocks. convert() fails on some
 // entities its own reading gives, which its DXF writer takes (a multiline whose vertices have no lines:
 // it maps their missing line lists); the drawing is no less read. Each block record's entities are then
-// counted along its chain (checkChains found none running in a ring).
+// counted along its chain (checkChain found none running in a ring).
 function convertedBlocks(lib, data) {
   try {
     return lib.convert(data);
@@ -370,7 +383,8 @@ const layerType = 51, blockHeaderType = 49;
 // ordinate dimension as the file stores them, by handle (the first byte's bit 0 is set when the text is
 // at its default place, the second's bit 0 when the ordinate is an X one); each layer's off state by
 // handle and by name; the upper-case names of the blocks other than the model and paper spaces and
-// external references, and those of the external references (and overlays).
+// external references, and those of the external references (and overlays). The same walk checks each
+// block's chain (checkChain) and each multiline style's cap angles (checkCapAngles).
 function drawingObjects(lib, data) {
   const flags = new Map(), offByHandle = new Map(), offByName = new Map(), blocks = [], references = new Set();
   // Entities by the handle of the block that owns them (0 for the spaces of R2004 on, which give none).
@@ -379,6 +393,12 @@ function drawingObjects(lib, data) {
     const obj = lib.dwg_get_object(data, i);
     if (!obj) continue;
     const type = lib.dwg_object_get_fixedtype(obj);
+    if (type === blockHeaderType) checkChain(lib, obj, n);
+    if (type === mlineStyleType) {
+      const tio = objectTio(lib, obj);
+      if (tio) checkCapAngles(lib, tio);
+      continue;
+    }
     if (type < proxyEntityType && !frameTypes.has(type) && lib.dwg_object_get_supertype(obj) === entitySupertype) {
       const owner = String(lib.dwg_object_entity_get_ownerhandle_object(lib.dwg_object_to_entity(obj))?.absolute_ref ?? 0);
       owners.set(owner, (owners.get(owner) ?? 0) + 1);
@@ -423,16 +443,11 @@ function drawingObjects(lib, data) {
 // that runs in a ring never ends (a fuzzed DWG of 6 KB held it for minutes, growing past a gigabyte); its
 // DXF writer takes seconds over such a ring. Such a drawing is no reading of libredwg-web's: the second
 // engine is asked, before the DXF is written.
-function checkChains(lib, data) {
-  const n = lib.dwg_get_num_objects(data);
-  for (let i = 0; i < n; ++i) {
-    const obj = lib.dwg_get_object(data, i);
-    if (!obj || lib.dwg_object_get_fixedtype(obj) !== blockHeaderType) continue;
-    const seen = new Set();
-    for (let e = lib.get_first_owned_entity(obj); e; e = lib.get_next_owned_entity(obj, e)) {
-      if (seen.has(e) || seen.size > n) throw new Error('libredwg-web: the entities of a block run in a ring');
-      seen.add(e);
-    }
+function checkChain(lib, obj, n) {
+  const seen = new Set();
+  for (let e = lib.get_first_owned_entity(obj); e; e = lib.get_next_owned_entity(obj, e)) {
+    if (seen.has(e) || seen.size > n) throw new Error('libredwg-web: the entities of a block run in a ring');
+    seen.add(e);
   }
 }
 
@@ -440,17 +455,11 @@ function checkChains(lib, data) {
 // angle of 10^16 degrees held it for minutes. Past a million turns (a style's caps lie between 10 and 170
 // degrees) its DXF is not asked for and the second engine reads the drawing.
 const mlineStyleType = 73, mostCapAngle = 2 * Math.PI * 1e6;
-function checkCapAngles(lib, data) {
-  for (let i = 0, n = lib.dwg_get_num_objects(data); i < n; ++i) {
-    const obj = lib.dwg_get_object(data, i);
-    if (!obj || lib.dwg_object_get_fixedtype(obj) !== mlineStyleType) continue;
-    const tio = objectTio(lib, obj);
-    if (!tio) continue;
-    for (const field of ['start_angle', 'end_angle']) {
-      const angle = lib.dwg_dynapi_entity_data(tio, field);
-      if (typeof angle === 'number' && Math.abs(angle) > mostCapAngle)
-        throw new Error(`libredwg-web: a multiline style's ${field.replace('_', ' ')} of ${angle} radians`);
-    }
+function checkCapAngles(lib, tio) {
+  for (const field of ['start_angle', 'end_angle']) {
+    const angle = lib.dwg_dynapi_entity_data(tio, field);
+    if (typeof angle === 'number' && Math.abs(angle) > mostCapAngle)
+      throw new Error(`libredwg-web: a multiline style's ${field.replace('_', ' ')} of ${angle} radians`);
   }
 }
 
@@ -467,8 +476,10 @@ function objectTio(lib, obj) {
 // end as 16, the other way round, and an X ordinate with flag 128 (text moved) where 64 belongs: the
 // ordinate's 64 and 128 are set again from the flag bytes read from the file.
 function fixDimensions(tags, flags) {
-  for (let i = 0; i < tags.length; ++i) {
-    if (tags.code[i] !== 0 || tags.value(i).trim() !== 'DIMENSION') continue;
+  const { starts, types } = tags.objects();
+  for (let o = 0; o < starts.length; ++o) {
+    if (types[o] !== 'DIMENSION') continue;
+    const i = starts[o];
     let end = i + 1, handle = null, kind = -1;
     while (end < tags.length && tags.code[end] !== 0) {
       if (tags.code[end] === 5) handle = tags.value(end).trim().toUpperCase();
@@ -491,14 +502,15 @@ function fixDimensions(tags, flags) {
       const { textMoved, xOrdinate } = flags.get(handle);
       tags.set(kind, String((flag & ~192) | (xOrdinate ? 64 : 0) | (textMoved ? 128 : 0)).padStart(6));
     }
-    i = end - 1;
   }
 }
 
 // Sets the sign of each LAYER record's colour (62) from the layers' real on/off state.
 function fixLayerStates(tags, offByHandle, offByName, decode) {
-  for (let i = 0; i < tags.length; ++i) {
-    if (tags.code[i] !== 0 || tags.value(i).trim() !== 'LAYER') continue;
+  const { starts, types } = tags.objects();
+  for (let o = 0; o < starts.length; ++o) {
+    if (types[o] !== 'LAYER') continue;
+    const i = starts[o];
     let end = i + 1;
     while (end < tags.length && tags.code[end] !== 0) ++end;
     let handle = null, name = null, colour = -1;
@@ -514,7 +526,6 @@ function fixLayerStates(tags, offByHandle, offByName, decode) {
     const value = Math.abs(parseInt(tags.value(colour), 10)) || 7;
     const fixed = String(off ? -value : value).padStart(6);
     if (fixed !== tags.value(colour)) tags.set(colour, fixed);
-    i = end - 1;
   }
 }
 

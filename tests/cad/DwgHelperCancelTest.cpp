@@ -116,6 +116,27 @@ TEST(DwgHelperCancel, CancelEndsTheReadingWhileTheHelperConverts) {
     EXPECT_EQ(DwgHelperStarts(), Starts + 1);
 }
 
+// An engine's step grows with the drawing: every 16 MB of DWG count the limit once more. A silence of
+// 2.5 s under a limit of 1 s ends a small drawing's reading (22) and not that of 32 MB (before, the
+// engines' DXF writing of a million entities the product wrote ran past the 120 s once).
+TEST(DwgHelperCancel, TheLimitGrowsWithTheDrawingsSize) {
+    const HelperCancel::THelperSettings Keep;
+    ClearDwgCache();
+    StopDwgHelper();
+    SetDwgHelperTimeout(1000);
+    SetDwgHelperFolder(SteppingHelper(1, 2500));
+    int Error = 0;
+    try {
+        DwgRead(Dwg + "small");
+    } catch (const EDxfError& E) {
+        Error = E.Number();
+    }
+    EXPECT_EQ(Error, ceDwgTimeout);
+    ClearDwgCache();
+    StopDwgHelper();
+    EXPECT_TRUE(DwgRead(QByteArray("AC1015") + QByteArray(32 * 1024 * 1024, 'x')).Dxf.contains("LINE"));
+}
+
 // A helper that says its steps goes on past the limit, as long as no step takes longer than it: six
 // steps of 400 ms under a limit of 1 s read whole; one that falls silent for longer is ended (22).
 TEST(DwgHelperCancel, TheLimitCountsFromTheHelpersLastStep) {

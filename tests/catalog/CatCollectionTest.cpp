@@ -6,6 +6,7 @@
 #include "catalog/CatFiles.h"
 #include "catalog/DocItems.h"
 
+#include "DiskFull.h"
 #include "TestSupport.h"
 #include "objects/tools/FileTools.h"
 #include "platform/core/Collation.h"
@@ -500,51 +501,68 @@ TEST_F(CatFile, SavingOverAReadOnlyFileChangesNothing) {
     QFile::setPermissions(File, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-TEST_F(CatFile, ASaveInterruptedAtAnyStepKeepsThePreviousFileUnderItsName) {
+// Every save against what can stand in the way: no file, a file there, the writer failing, a full disk, a
+// read-only file and a read-only folder. Each saves or tells (one message), never both or neither; what it
+// did not replace (the file, its backup) stays as it was, the collection keeps its unsaved changes, and no
+// temporary file is left.
+TEST_F(CatFile, EverySaveSavesOrTellsAndLeavesNoTemporaryFile) {
     const QByteArray Old = CatalogFile("QOTKDOKU1.00", false, {355}, {DocRecordA("OLD")});
-    enum TStep { sWrite, sBackup, sReplace, sNone };
-    for (TStep Step : {sWrite, sBackup, sReplace, sNone}) {
-        SCOPED_TRACE(int(Step));
+    enum TWhat { NoFile, FileThere, WriterFails, DiskFull, ReadOnlyFile, ReadOnlyFolder };
+    const char* Names[] = {"no file", "a file there", "the writer fails", "disk full", "read-only file", "read-only folder"};
+    for (TWhat What : {NoFile, FileThere, WriterFails, DiskFull, ReadOnlyFile, ReadOnlyFolder}) {
+        SCOPED_TRACE(Names[What]);
         Boxes.Clear();
         ResetCatFileOps();
-        const QString File = WriteFile(Dir.path(), QStringLiteral("safe.cdoc"), Old);
-        QFile::remove(BackupFileName(File));
-        if (Step == sWrite) CatFileOps().AfterBody = [](TObjectStream&) { throw EWriteError(QStringLiteral("dysk pełny")); };
-        if (Step == sBackup) CatFileOps().MakeBackup = [](const String&, const String&) { return false; };
-        if (Step == sReplace) {
-            CatFileOps().Replace = [](const String& Temp, const String& Target) {
-                // The file system refuses the rename; the helper reports it and drops the new file.
-                EXPECT_TRUE(QFile::exists(Target));
-                QFile::remove(Temp);
-                return false;
-            };
-        }
+        const QString Folder = QDir(Dir.path()).filePath(QStringLiteral("katalogi%1").arg(int(What)));
+        ASSERT_TRUE(QDir().mkpath(Folder));
+        const QString File = QDir(Folder).filePath(QStringLiteral("safe.cdoc"));
+        if (What != NoFile) WriteFile(Folder, QStringLiteral("safe.cdoc"), Old);
+        WriteFile(Folder, QFileInfo(BackupFileName(File)).fileName(), "older backup");
+        if (What == WriterFails) CatFileOps().AfterBody = [](TObjectStream&) { throw EWriteError(QStringLiteral("dysk pełny")); };
+        // Larger than the full disk's limit.
         TCatCollection C;
-        auto* Item = new TCatDocItem();
-        Item->SetSymbol(QStringLiteral("NEW"));
-        C.Insert(Item);
-        const bool Saved = C.SaveToFile(File, TestVerInfo());
-        EXPECT_EQ(Saved, Step == sBackup || Step == sNone);
+        for (int I = 0; I < 200; ++I) {
+            auto* Item = new TCatDocItem();
+            Item->SetSymbol(QStringLiteral("NEW%1").arg(I, 3, 10, QLatin1Char('0')));
+            C.Insert(Item);
+        }
+        if (What == ReadOnlyFile) QFile::setPermissions(File, QFile::ReadOwner);
+        if (What == ReadOnlyFolder) QFile::setPermissions(Folder, QFile::ReadOwner | QFile::ExeOwner);
+        bool Saved = false;
+        {
+            const TDiskFull Full(What == DiskFull);
+            Saved = C.SaveToFile(File, TestVerInfo());
+        }
+        QFile::setPermissions(Folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(File, QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_EQ(Saved, What == NoFile || What == FileThere);
+        EXPECT_NE(Saved, Boxes.Count() == 1) << Boxes.Count() << (Boxes.Count() ? ": " + Boxes.Last().Text.toStdString() : "");
+        if (What == WriterFails) {
+            EXPECT_TRUE(Boxes.Count() && Boxes.Last().Text.contains(QStringLiteral("dysk pełny")));
+        }
         // What was not saved is still to be saved.
         EXPECT_EQ(C.Modified(), !Saved);
-        std::unique_ptr<TCatCollection> Back(TCatCollection::LoadFromFile(File, TestVerInfo(), true, true));
-        EXPECT_EQ(Symbols(Back.get()), QStringList({Saved ? "NEW" : "OLD"}));
-        const QStringList Temps = QDir(Dir.path()).entryList({QStringLiteral("*.TM*"), QStringLiteral("*.T1*")});
-        EXPECT_TRUE(Temps.isEmpty()) << Temps.join(' ').toStdString();
-        if (Step == sWrite) {
-            ASSERT_EQ(Boxes.Count(), 1);
-            EXPECT_TRUE(Boxes.Last().Text.contains(QStringLiteral("dysk pełny")));
+        if (Saved) {
+            std::unique_ptr<TCatCollection> Back(TCatCollection::LoadFromFile(File, TestVerInfo(), true, true));
+            EXPECT_EQ(Symbols(Back.get()).size(), 200);
+            EXPECT_EQ(ReadWholeFile(BackupFileName(File)), What == FileThere ? Old : QByteArray("older backup"));
+        } else {
+            EXPECT_EQ(QFileInfo::exists(File) ? ReadWholeFile(File) : QByteArray("<none>"), What == NoFile ? QByteArray("<none>") : Old);
+            EXPECT_EQ(ReadWholeFile(BackupFileName(File)), "older backup");
         }
-        if (Step == sNone) { EXPECT_EQ(ReadWholeFile(BackupFileName(File)), Old); }
+        QStringList Left = QDir(Folder).entryList(QDir::Files | QDir::Hidden);
+        Left.removeAll(QStringLiteral("safe.cdoc"));
+        Left.removeAll(QFileInfo(BackupFileName(File)).fileName());
+        EXPECT_EQ(Left.join(' ').toStdString(), "");
     }
 }
 
-// What saves that did not finish left behind (killed while writing, a backup that failed) goes with the
-// next save; the file of a save still running (locked by it) stays.
+// What saves that did not finish left behind (killed while writing, or while the old file had a second
+// name for its backup, a backup that failed) goes with the next save; the file of a save still running (locked by it) stays.
 TEST_F(CatFile, NoTemporaryFileOutlivesTheSaveThatMadeIt) {
     const QByteArray Old = CatalogFile("QOTKDOKU1.00", false, {355}, {DocRecordA("OLD")});
     const QString File = WriteFile(Dir.path(), QStringLiteral("left.cdoc"), Old);
-    const QStringList Stale = {"left.TMP", "left.TM1", "left.T12", "left.~cdo.part"};
+    const QStringList Stale = {"left.TMP", "left.TM1", "left.T12", "left.~TM", "left.~cdo.part"};
     for (const QString& Name : Stale) WriteFile(Dir.path(), Name, "stale");
     // Another save, still writing its temporary file.
     WriteFile(Dir.path(), QStringLiteral("left.TM2"), "running");

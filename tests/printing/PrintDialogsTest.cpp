@@ -10,6 +10,7 @@
 #include "platform/controls/ComCtrls.h"
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/StdCtrls.h"
+#include "objects/tools/Messages.h"
 #include "objects/windows/Progress.h"
 #include "platform/printing/Printer.h"
 #include "platform/windows/WinApi.h"
@@ -320,9 +321,10 @@ TEST_F(PrintDialogs, AbortDialogStopsTheRunAndSaysItWasStopped) {
     EXPECT_EQ(Job->PrintedSheets.size(), 4u);
 }
 
-// Print to file over an earlier file: a run stopped with "Przerwij drukowanie" or failed half way leaves
-// the earlier file byte for byte and no other file beside it, and says that nothing was written; a run
-// that completes replaces it with the whole document, the file's permissions kept.
+// Print to file over an earlier file: a run stopped with "Przerwij drukowanie", failed half way, or
+// refused at once for a read-only file or folder leaves the earlier file byte for byte and no other file
+// beside it, and says that nothing was written; a run that completes replaces it with the whole document,
+// the file's permissions kept.
 TEST_F(PrintDialogs, AFileIsReplacedOnlyByAWholeRun) {
     SetPrintDevice(nullptr);
     Layout->SetPrinterIndex(0);  // the PDF printer
@@ -334,8 +336,8 @@ TEST_F(PrintDialogs, AFileIsReplacedOnlyByAWholeRun) {
     const QString File = Folder + QStringLiteral("/wydruk.pdf");
     const QByteArray Earlier("%PDF-1.4 the earlier print\n");
     const QString Nothing = QStringLiteral("Drukowanie nie zostało ukończone: nic nie zapisano do pliku %1.").arg(File);
-    enum TEnd { Stop, Fail, Whole };
-    for (TEnd End : {Stop, Fail, Whole}) {
+    enum TEnd { Stop, Fail, ReadOnlyFile, ReadOnlyFolder, Whole };
+    for (TEnd End : {Stop, Fail, ReadOnlyFile, ReadOnlyFolder, Whole}) {
         SCOPED_TRACE(int(End));
         {
             QFile F(File);
@@ -352,12 +354,16 @@ TEST_F(PrintDialogs, AFileIsReplacedOnlyByAWholeRun) {
         TPrintChoice C;
         C.PrintToFile = true;
         C.FileName = File;
+        if (End == ReadOnlyFile) QFile::setPermissions(File, QFile::ReadOwner | QFile::ReadGroup);
+        if (End == ReadOnlyFolder) QFile::setPermissions(Folder, QFile::ReadOwner | QFile::ExeOwner);
         QString Raised;
         try {
             Job->PrintWith(C);
         } catch (const Exception& E) {
             Raised = E.Message();
         }
+        QFile::setPermissions(Folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (End == ReadOnlyFile) QFile::setPermissions(File, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
         EXPECT_EQ(QDir(Folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("wydruk.pdf")});
         QFile F(File);
         ASSERT_TRUE(F.open(QIODevice::ReadOnly));
@@ -376,6 +382,12 @@ TEST_F(PrintDialogs, AFileIsReplacedOnlyByAWholeRun) {
         case Fail:
             EXPECT_TRUE(Now == Earlier) << Now.left(16).toStdString();
             EXPECT_EQ(Raised, QStringLiteral("Brak papieru.\n") + Nothing);
+            EXPECT_EQ(Boxes.Count(), 0);
+            break;
+        case ReadOnlyFile:
+        case ReadOnlyFolder:
+            EXPECT_TRUE(Now == Earlier) << Now.left(16).toStdString();
+            EXPECT_EQ(Raised, LoadMessageText(10345, {File}) + QLatin1Char('\n') + Nothing);
             EXPECT_EQ(Boxes.Count(), 0);
             break;
         case Whole:

@@ -1,6 +1,6 @@
 // Every way a drawing is saved to a file of the user's, against what can stand in the way: the picture's
-// "Zachowaj" in its properties dialog, the editor's DXF/DWG save of the drawing, the host's code 3 (save a
-// picture's drawing) and code 15 (rewrite a DXF as DWG), each with a file there already, a drawing the
+// "Zachowaj" in its properties dialog, the editor's DXF/DWG save of the drawing, its metafile save, the
+// host's code 3 (save a picture's drawing) and code 15 (rewrite a DXF as DWG), each with a file there already, a drawing the
 // writer refuses, a full disk, a read-only file and a read-only folder. Each either saves or tells the
 // user (a message; the host's answer), never both or neither, leaves what it did not replace as it was
 // and leaves no temporary file behind.
@@ -21,9 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <csignal>
-#include <sys/resource.h>
-
+#include "DiskFull.h"
 #include "TestPaths.h"
 
 namespace SaveMatrix {
@@ -63,27 +61,6 @@ const char* Name(TWhat W) {
     return "";
 }
 
-// A full disk: files of this process may not grow past a few kilobytes while it lives (the write fails
-// with EFBIG, as on a full disk with ENOSPC).
-struct TDiskFull {
-    rlimit Old{};
-    void (*OldHandler)(int) = nullptr;
-    explicit TDiskFull(bool On) : On(On) {
-        if (!On) return;
-        OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &Old);
-        rlimit Small = Old;
-        Small.rlim_cur = 2048;
-        setrlimit(RLIMIT_FSIZE, &Small);
-    }
-    ~TDiskFull() {
-        if (!On) return;
-        setrlimit(RLIMIT_FSIZE, &Old);
-        std::signal(SIGXFSZ, OldHandler);
-    }
-    bool On;
-};
-
 // The units dialog answers centimetres while the test runs.
 struct TUnitsInCentimetres {
     std::function<bool(double, double, Byte&)> Saved = PictureUnitsDialog;
@@ -109,13 +86,16 @@ TEST_F(GraphSaveMatrix, EverySaveSavesOrTellsAndLeavesNoTemporaryFile) {
     const SaveMatrix::TUnitsInCentimetres Units;
     const bool Helper = SaveMatrix::DwgHelperInstalled();
     if (!Helper) std::cout << "[          ] the DWG helper's packages are not installed: code 15 is left out\n";
-    enum TPath { Dialog, EditorSave, Code3, Code15 };
-    const char* PathNames[] = {"the dialog's Zachowaj", "the editor's DXF save", "code 3", "code 15"};
+    enum TPath { Dialog, EditorSave, Metafile, Code3, Code15 };
+    const char* PathNames[] = {"the dialog's Zachowaj", "the editor's DXF save", "the editor's metafile save", "code 3",
+                               "code 15"};
     const TWhat Whats[] = {TWhat::NoFile,   TWhat::FileThere,    TWhat::WriterRefuses,
                            TWhat::DiskFull, TWhat::ReadOnlyFile, TWhat::ReadOnlyFolder};
     TLayer* A = Pic->Layers[0];
     A->AddObject(new TLineObject(0, 0, 100, 0));
-    for (TPath Path : {Dialog, EditorSave, Code3, Code15}) {
+    // The metafile of a drawing of a few lines is smaller than the full disk's limit.
+    for (int I = 1; I <= 60; ++I) A->AddObject(new TLineObject(0, 2 * I, 100 + I, 2 * I));
+    for (TPath Path : {Dialog, EditorSave, Metafile, Code3, Code15}) {
         if (Path == Code15 && !Helper) continue;
         for (TWhat What : Whats) {
             SCOPED_TRACE(std::string(PathNames[Path]) + ", " + Name(What));
@@ -126,8 +106,12 @@ TEST_F(GraphSaveMatrix, EverySaveSavesOrTellsAndLeavesNoTemporaryFile) {
             // The picture's drawing, and the file the host's code 15 rewrites.
             const QString Source = Dir.filePath(QStringLiteral("zrodlo.dxf"));
             Write(Source, Dxf(Refuse ? Line + Unwritable : Line));
-            const QString Target = QDir(Folder).filePath(Path == EditorSave ? QStringLiteral("plan.dxf") : QStringLiteral("plan.dwg"));
-            const QString Backup = QDir(Folder).filePath(Path == EditorSave ? QStringLiteral("plan.~dxf") : QStringLiteral("plan.~dwg"));
+            // The metafile writer refuses a name whose extension promises another format.
+            const QString Extension = Path == EditorSave ? QStringLiteral("dxf")
+                                    : Path == Metafile   ? (Refuse ? QStringLiteral("png") : QStringLiteral("emf"))
+                                                         : QStringLiteral("dwg");
+            const QString Target = QDir(Folder).filePath(QStringLiteral("plan.") + Extension);
+            const QString Backup = QDir(Folder).filePath(QStringLiteral("plan.~") + Extension);
             const QString Host = QDir(Folder).filePath(QStringLiteral("plan.dxf"));
             if (Path == Code15) Write(Host, Read(Source));
             if (What != TWhat::NoFile) Write(Target, "earlier");
@@ -174,6 +158,11 @@ TEST_F(GraphSaveMatrix, EverySaveSavesOrTellsAndLeavesNoTemporaryFile) {
                     Answer = SavePictureAsDxfDwg(Pic, Name, true);
                     break;
                 }
+                case Metafile: {
+                    String Name = Target;
+                    Answer = Pic->SaveAsMetafile(Name, true);
+                    break;
+                }
                 case Code3: Answer = Pictures.SaveDrawingAs(Handle, Target, -1, true); break;
                 case Code15: Answer = TCadDrawingFiles().RewriteAsDwg(Host); break;
                 }
@@ -185,16 +174,16 @@ TEST_F(GraphSaveMatrix, EverySaveSavesOrTellsAndLeavesNoTemporaryFile) {
                 delete Twin;
             }
             const QByteArray Now = Read(Target);
-            const bool Saved = Now.startsWith("AC1015") || Now.contains("ENTITIES");
+            const bool Saved = Path == Metafile ? Now.mid(40, 4) == " EMF" : Now.startsWith("AC1015") || Now.contains("ENTITIES");
             // Told: a message for the user's own commands, a false answer to the host (which tells).
             const bool Told = Path == Dialog ? Boxes.Count() == 1
-                            : Path == EditorSave ? Boxes.Count() == 1 && !Answer
+                            : Path == EditorSave || Path == Metafile ? Boxes.Count() == 1 && !Answer
                                                  : !Answer && Boxes.Count() == 0;
             const bool ShouldSave = What == TWhat::NoFile || What == TWhat::FileThere;
             EXPECT_EQ(Saved, ShouldSave) << Now.left(40).toStdString();
             EXPECT_NE(Saved, Told) << "boxes " << Boxes.Count() << ", answer " << Answer
                                    << (Boxes.Count() ? ": " + Boxes.Last().Text.toStdString() : std::string());
-            if (Path != Dialog && Path != EditorSave) {
+            if (Path != Dialog) {
                 EXPECT_EQ(Answer, Saved);
             }
             if (!Saved) {
