@@ -98,7 +98,7 @@ private:
         uint64_t Used = 0;
         size_t Bytes = 0;
     };
-    TKeptByUse<TEntry> FKept{size_t(16) << 20};
+    TKeptByUse<TEntry> FKept{DefaultOutlineRoom, true};
 };
 
 TOutlines& Outlines() {
