@@ -9,7 +9,8 @@
 // and past the room only entries unused for more than twice that give way; while there are none, a new
 // entry is not kept (what is kept is found on the next repaint, the rest is made as on the first).
 // Before any entry is used again (the first paint) the older half gives way as without holding; the
-// time learnt is forgotten slowly, so that a drawing that changes is held by its own.
+// time learnt is forgotten slowly, so that a drawing that changes is held by its own, and afresh when
+// the room is set.
 #include <QMutex>
 
 #include <algorithm>
@@ -39,7 +40,6 @@ public:
         QMutexLocker L(&FLock);
         auto It = FKept.find(H);
         if (It == FKept.end() || !Same(It->second)) return false;
-        // The time since its last use; slowly forgotten, so that a drawing made smaller is held by its own.
         Reused(FClock - It->second.Used);
         It->second.Used = ++FClock;
         ++FFound;
@@ -52,9 +52,9 @@ public:
         QMutexLocker L(&FLock);
         ++FMade;
         if (E.Bytes > FRoom) return;
-        if (FHeld && !FGone.empty()) {
-            const TGone& G = FGone[H % FGone.size()];
-            if (G.Hash == H) Reused(FClock - G.Used);
+        if (FHeld) {
+            const TGone* G = FGone.empty() ? nullptr : &FGone[H % FGone.size()];
+            Reused(G && G->Hash == H ? FClock - G->Used : 0);
         }
         E.Used = ++FClock;
         if (FHeld && FReuse > 0 && FBytes + E.Bytes > FRoom && !TrimUnused(E.Bytes)) return;
@@ -67,11 +67,10 @@ public:
     void SetRoom(size_t Bytes) {
         QMutexLocker L(&FLock);
         FRoom = Bytes;
-        if (Bytes == 0) {
-            FReuse = 0;
-            FOldest = 0;
-            FGone.clear();
-        }
+        // What was learnt of the drawings before starts afresh.
+        FReuse = 0;
+        FOldest = 0;
+        FGone.clear();
         Trim();
     }
     TCounts Counts() {
@@ -83,6 +82,9 @@ private:
     struct TGone {
         uint64_t Hash = 0, Used = 0;
     };
+    // An entry used again after Gap uses of the store (0: a new one). What is learnt is forgotten by a
+    // 1,024th at every use, so that the time of a drawing left (another drawing, another zoom) does not
+    // hold its entries for long.
     void Reused(uint64_t Gap) { FReuse = std::max(Gap, FReuse - (FReuse >> 10)); }
     void Gone(uint64_t H, uint64_t Used) {
         if (!FHeld) return;
