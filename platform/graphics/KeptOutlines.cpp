@@ -62,7 +62,9 @@ public:
         if (N > MaxKeptPixels || !FKept.Keeping()) return;
         TEntry E;
         E.Key = K;
-        E.Steps.reserve(N + 9 * Chains.size());
+        // A byte a pixel and eight more for each chain's first: what most outlines take, so that the
+        // steps are neither moved as they grow nor copied again to fit.
+        E.Steps.reserve(N + 8 * Chains.size());
         for (const std::vector<QPoint>& C : Chains) {
             E.Counts.push_back(uint32_t(C.size()));
             QPoint P;

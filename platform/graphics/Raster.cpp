@@ -938,7 +938,26 @@ static void FillPolygonsInto(TAnyMask& M, const std::vector<std::vector<QPointF>
         }
     }
     for (int R = 1; R <= Rows; ++R) LeftCount[size_t(R)] += LeftCount[size_t(R - 1)];
-    std::sort(Edges.begin(), Edges.end(), [](const TEdge& A, const TEdge& B) { return A.YMin() < B.YMin(); });
+    // The edges in the order of the first row they cross (where the sweep below takes them up): counted
+    // into a bucket a row, since a wide pen's outline has thousands of edges and sorting them was a fifth
+    // of its stroke. Each row's crossings are counted whatever their order, so the spans are the same.
+    // Edges whose rows are no number keep the sort (its order decides where the sweep stops).
+    bool Finite = true;
+    for (const TEdge& E : Edges) Finite = Finite && std::isfinite(E.YMin());
+    if (Finite && Edges.size() > 16) {
+        thread_local std::vector<uint32_t> Start;
+        thread_local std::vector<TEdge> ByRow;
+        Start.assign(size_t(Rows) + 2, 0);
+        auto RowOf = [Top, Rows](const TEdge& E) { return size_t(ClampToInt(std::ceil(E.YMin()) - Top, 0, Rows)); };
+        for (const TEdge& E : Edges) ++Start[RowOf(E) + 1];
+        for (size_t R = 1; R < Start.size(); ++R) Start[R] += Start[R - 1];
+        ByRow.resize(Edges.size());
+        for (const TEdge& E : Edges) ByRow[Start[RowOf(E)]++] = E;
+        Edges.swap(ByRow);
+        if (ByRow.capacity() > 65536) std::vector<TEdge>().swap(ByRow);
+    } else {
+        std::sort(Edges.begin(), Edges.end(), [](const TEdge& A, const TEdge& B) { return A.YMin() < B.YMin(); });
+    }
     // A pixel is inside when the crossings up to its column add up to inside, so each row counts its
     // crossings per column instead of sorting them: the many long edges a wide pen's outline sends to
     // the curve's samples and back (an inner join goes by the sample) cost one addition each.
