@@ -160,6 +160,14 @@ std::unique_ptr<TVectPicture> MakePicture(const std::vector<TPlainShape>& Shapes
 
 // ---- painting ----
 
+// No outline or text run kept: the next paint is a first paint.
+void ForgetKept() {
+    Raster::SetOutlineRoom(0);
+    Raster::SetOutlineRoom(Raster::DefaultOutlineRoom);
+    Raster::SetGlyphRunRoom(0);
+    Raster::SetGlyphRunRoom(size_t(32) << 20);
+}
+
 // The fair baseline: what a hand-written QPainter program does to repaint the same shapes, its texts
 // laid out once (QStaticText, prepared for the font when the drawing is made, as a program that repaints
 // keeps them) and the pen and brushes made once.
@@ -226,10 +234,7 @@ void PaintRows(benchmark::State& State, int Span) {
     // The first paint walks every outline and makes every text run: none is kept from the rows before
     // (they draw shapes of the same sizes and texts); the best one repaints, as a window does, with the
     // outlines and runs kept. A process's memory is warm for the first paint of all but the first row.
-    Raster::SetOutlineRoom(0);
-    Raster::SetOutlineRoom(Raster::DefaultOutlineRoom);
-    Raster::SetGlyphRunRoom(0);
-    Raster::SetGlyphRunRoom(size_t(32) << 20);
+    ForgetKept();
     for (auto _ : State) {
         Image.fill(Qt::white);
         TImageTarget Target(&Image);
@@ -267,10 +272,7 @@ void BM_DrawingFirstPaint(benchmark::State& State) {
     St.WindowBackColor = 0xFFFFFF;
     double BestEngine = 0, BestPlain = 0;
     for (auto _ : State) {
-        Raster::SetOutlineRoom(0);
-        Raster::SetOutlineRoom(Raster::DefaultOutlineRoom);
-        Raster::SetGlyphRunRoom(0);
-        Raster::SetGlyphRunRoom(size_t(32) << 20);
+        ForgetKept();
         Image.fill(Qt::white);
         TImageTarget Target(&Image);
         HDC Dc = CreateTargetDC(&Target);
@@ -376,10 +378,7 @@ void BM_DrawingZoom(benchmark::State& State) {
         DeleteDC(Dc);
     };
     for (auto _ : State) {
-        Raster::SetOutlineRoom(0);
-        Raster::SetOutlineRoom(Raster::DefaultOutlineRoom);
-        Raster::SetGlyphRunRoom(0);
-        Raster::SetGlyphRunRoom(size_t(32) << 20);
+        ForgetKept();
         Image.fill(Qt::white);
         PaintAt(1);
         double Engine = 0, Plain = 0;
