@@ -62,7 +62,9 @@ public:
         if (N > MaxKeptPixels || !FKept.Keeping()) return;
         TEntry E;
         E.Key = K;
-        E.Steps.reserve(N + 9 * Chains.size());
+        // A byte a pixel and eight more for each chain's first: what most outlines take, so that the
+        // steps are neither moved as they grow nor copied again to fit.
+        E.Steps.reserve(N + 8 * Chains.size());
         for (const std::vector<QPoint>& C : Chains) {
             E.Counts.push_back(uint32_t(C.size()));
             QPoint P;
@@ -98,7 +100,7 @@ private:
         uint64_t Used = 0;
         size_t Bytes = 0;
     };
-    TKeptByUse<TEntry> FKept{size_t(16) << 20};
+    TKeptByUse<TEntry> FKept{DefaultOutlineRoom, true};
 };
 
 TOutlines& Outlines() {

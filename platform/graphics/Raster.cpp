@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include <emmintrin.h>
 
@@ -937,7 +938,26 @@ static void FillPolygonsInto(TAnyMask& M, const std::vector<std::vector<QPointF>
         }
     }
     for (int R = 1; R <= Rows; ++R) LeftCount[size_t(R)] += LeftCount[size_t(R - 1)];
-    std::sort(Edges.begin(), Edges.end(), [](const TEdge& A, const TEdge& B) { return A.YMin() < B.YMin(); });
+    // The edges in the order of the first row they cross (where the sweep below takes them up): counted
+    // into a bucket a row, since a wide pen's outline has thousands of edges and sorting them was a fifth
+    // of its stroke. Each row's crossings are counted whatever their order, so the spans are the same.
+    // Edges whose rows are no number keep the sort (its order decides where the sweep stops).
+    bool Finite = true;
+    for (const TEdge& E : Edges) Finite = Finite && std::isfinite(E.YMin());
+    if (Finite && Edges.size() > 16) {
+        thread_local std::vector<uint32_t> Start;
+        thread_local std::vector<TEdge> ByRow;
+        Start.assign(size_t(Rows) + 2, 0);
+        auto RowOf = [Top, Rows](const TEdge& E) { return size_t(ClampToInt(std::ceil(E.YMin()) - Top, 0, Rows)); };
+        for (const TEdge& E : Edges) ++Start[RowOf(E) + 1];
+        for (size_t R = 1; R < Start.size(); ++R) Start[R] += Start[R - 1];
+        ByRow.resize(Edges.size());
+        for (const TEdge& E : Edges) ByRow[Start[RowOf(E)]++] = E;
+        Edges.swap(ByRow);
+        if (ByRow.capacity() > 65536) std::vector<TEdge>().swap(ByRow);
+    } else {
+        std::sort(Edges.begin(), Edges.end(), [](const TEdge& A, const TEdge& B) { return A.YMin() < B.YMin(); });
+    }
     // A pixel is inside when the crossings up to its column add up to inside, so each row counts its
     // crossings per column instead of sorting them: the many long edges a wide pen's outline sends to
     // the curve's samples and back (an inner join goes by the sample) cost one addition each.
@@ -1083,11 +1103,29 @@ thread_local uint64_t SamplesMade = 0;
 // angle is applied as a turn of those steps, since an ellipse drawn as a closed arc starts wherever
 // its end points lie and would otherwise miss the cache every time. Span is the span rounded to 2^-32
 // of a radian (RoundedSpan).
+// Room for a set's values, not cleared when it grows (every value is written before it is read).
+class TStepValues {
+public:
+    void Size(size_t N) {
+        if (N > FCap) {
+            FP.reset(new double[N]);
+            FCap = N;
+        }
+    }
+    double* data() { return FP.get(); }
+    double& operator[](size_t I) { return FP[I]; }
+    const double& operator[](size_t I) const { return FP[I]; }
+
+private:
+    std::unique_ptr<double[]> FP;
+    size_t FCap = 0;
+};
+
 struct TAngles {
     double Span = 0;
     long N = -1;
     uint64_t Used = 0;  // when last asked for (the small sets' ways)
-    std::vector<double> Cos, Sin;
+    TStepValues Cos, Sin;
 };
 
 // A full turn worked out from a start angle (T0 + 2 pi - T0) differs in its last bits from ellipse to
@@ -1137,23 +1175,39 @@ const TAngles& CachedAngles(double Span, long N) {
     if (!Holds(A)) {
         A.Span = Span;
         A.N = N;
-        A.Cos.resize(size_t(N) + 1);
-        A.Sin.resize(size_t(N) + 1);
+        A.Cos.Size(size_t(N) + 1);
+        A.Sin.Size(size_t(N) + 1);
         // Sizes rarely repeat in a real drawing, so a set is mostly made anew: the steps between exact
         // values every 32 are turned by the step's own cosine and sine (a few units in the last place
         // of error, far below a pixel at any radius), which costs a sixteenth of the sines and cosines.
+        // Each block of 32 turns from its own exact start, so four blocks are turned side by side: one
+        // chain of turns waited for each multiplication before (a fifth of a first paint of large
+        // circles); the values are the same.
         const double Step = Span / double(N), CD = std::cos(Step), SD = std::sin(Step);
-        for (long I = 0; I <= N; ++I) {
-            if (I % 32 == 0) {
-                double T = Span * double(I) / double(N);
-                A.Cos[size_t(I)] = std::cos(T);
-                A.Sin[size_t(I)] = std::sin(T);
-            } else {
-                const double C = A.Cos[size_t(I) - 1], S = A.Sin[size_t(I) - 1];
-                A.Cos[size_t(I)] = C * CD - S * SD;
-                A.Sin[size_t(I)] = S * CD + C * SD;
-            }
+        double* Co = A.Cos.data();
+        double* Si = A.Sin.data();
+        for (long I = 0; I <= N; I += 32) {
+            const double T = Span * double(I) / double(N);
+            Co[I] = std::cos(T);
+            Si[I] = std::sin(T);
         }
+        long I0 = 0;
+        for (; I0 + 4 * 32 <= N + 1; I0 += 4 * 32) {
+            double* C = Co + I0;
+            double* S = Si + I0;
+            for (int K = 1; K < 32; ++K)
+                for (int B = 0; B < 4 * 32; B += 32) {
+                    const double PC = C[B + K - 1], PS = S[B + K - 1];
+                    C[B + K] = PC * CD - PS * SD;
+                    S[B + K] = PS * CD + PC * SD;
+                }
+        }
+        for (long I = I0 + 1; I <= N; ++I)
+            if (I % 32 != 0) {
+                const double C = Co[I - 1], S = Si[I - 1];
+                Co[I] = C * CD - S * SD;
+                Si[I] = S * CD + C * SD;
+            }
     }
     return A;
 }

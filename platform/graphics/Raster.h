@@ -376,8 +376,10 @@ struct TOutlineCounts {
     size_t Outlines = 0, Bytes = 0;
 };
 TOutlineCounts OutlineCounts();
-// The room the kept outlines may take (16 MB at the start; the ones drawn longest ago give way); 0 keeps
-// none.
+// The room the kept outlines may take (DefaultOutlineRoom at the start: the outlines of 100,000 shapes of
+// up to 400 pixels; past it the ones drawn longest ago give way, or, while the kept ones are drawn again
+// and again, new ones are not kept: see KeptByUse.h); 0 keeps none.
+constexpr size_t DefaultOutlineRoom = size_t(64) << 20;
 void SetOutlineRoom(size_t Bytes);
 
 // How many edge crossings FillPolygons has counted on this thread (an edge met on a row of its mask),

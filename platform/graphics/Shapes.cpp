@@ -558,6 +558,11 @@ void RasterBoxFigure(TDeviceContext* D, const TFigureCall& Call) {
     // margin (16 pixels round the clip, and 4 more), and for a wide pen beyond its reach (a miter up to 10
     // widths from its corner).
     const int Reach = 24 + (Pen.Null || Pen.Thin ? 0 : Pen.Stroke.Join == Qt::MiterJoin ? 11 * Pen.Width : Pen.Width);
+    // A shape whose box, grown by that reach, misses the clip sets no pixel: it is neither sampled nor
+    // walked (a picture plays every circle of a drawing mostly off the screen), and its outline is not kept.
+    if (Clip.isEmpty() || int64_t(DL) - Reach > Clip.right() || int64_t(DR) + Reach <= Clip.left() ||
+        int64_t(DT) - Reach > Clip.bottom() || int64_t(DB) + Reach <= Clip.top())
+        return;
     constexpr int Far = 1 << 28;
     auto Within = [](int V) { return V > -Far && V < Far; };
     const bool Local = Within(DL) && Within(DT) && Within(DR) && Within(DB);
@@ -828,11 +833,22 @@ bool ArcShape(HDC Dc, int L, int T, int R, int B, int XS, int YS, int XE, int YE
     // Radials measured from the centre of the drawn box, whatever the pen does to the box.
     // The builders take the call's values through one pointer: the call is over before this returns,
     // and a function object of one pointer allocates nothing.
-    const struct {
+    struct {
         QPointF SR, ER;
         int Dir;
         TArcKind Kind;
     } Radials{QPointF(S.x() - CX, S.y() - CY), QPointF(E.x() - CX, E.y() - CY), D->DeviceArcDirection(), Kind};
+    // A whole ellipse drawn as an arc (one point for both radials) with a thin solid pen: where it starts
+    // shows only in the phase of its samples, so it starts at angle 0, counter-clockwise, wherever its radial
+    // points (a drawing's ellipses point at the world's origin), and equal ellipses share one kept outline
+    // wherever they lie. A dashed pen's runs start at the radial, so its arc keeps it.
+    if (Kind == akArc && S == E && !D->PathOpen && !D->WorldTurns()) {
+        const TDevicePen Pen = RealizePen(D);
+        if (!Pen.Null && Pen.Thin && Pen.Dash.empty()) {
+            Radials.SR = Radials.ER = QPointF(1, 0);
+            Radials.Dir = AD_COUNTERCLOCKWISE;
+        }
+    }
     TBuild Build = [Args = &Radials](std::vector<TPathFigure>& Out, double L2, double T2, double R2, double B2) {
         QPointF C((L2 + R2) / 2, (T2 + B2) / 2);
         TPathFigure& F = OneFigure(Out, Args->Kind != akArc);

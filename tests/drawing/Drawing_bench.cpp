@@ -99,8 +99,8 @@ uint32_t Next(uint32_t& Seed) {
     return Seed >> 8;
 }
 
-// The same objects spread over the image, for both sides.
-std::vector<TPlainShape> MakeShapes(int Count) {
+// The same objects spread over the image, for both sides; their boxes 4 to Span + 3 pixels wide and tall.
+std::vector<TPlainShape> MakeShapes(int Count, int Span = 60) {
     uint32_t Seed = 20261213;
     std::vector<TPlainShape> Shapes;
     Shapes.reserve(size_t(Count));
@@ -109,8 +109,8 @@ std::vector<TPlainShape> MakeShapes(int Count) {
         S.Kind = I % 6;
         S.X = int(Next(Seed) % (ImageW - 80)) + 10;
         S.Y = int(Next(Seed) % (ImageH - 80)) + 10;
-        S.DX = int(Next(Seed) % 60) + 4;
-        S.DY = int(Next(Seed) % 60) + 4;
+        S.DX = int(Next(Seed) % unsigned(Span)) + 4;
+        S.DY = int(Next(Seed) % unsigned(Span)) + 4;
         S.Filled = (I / 6) % 4 == 0 && (S.Kind >= 2 && S.Kind <= 4);
         if (S.Kind == 1)
             for (int K = 0; K < 6; ++K) S.Points.push_back(QPoint(int(Next(Seed) % 60), int(Next(Seed) % 60)));
@@ -159,6 +159,14 @@ std::unique_ptr<TVectPicture> MakePicture(const std::vector<TPlainShape>& Shapes
 }
 
 // ---- painting ----
+
+// No outline or text run kept: the next paint is a first paint.
+void ForgetKept() {
+    Raster::SetOutlineRoom(0);
+    Raster::SetOutlineRoom(Raster::DefaultOutlineRoom);
+    Raster::SetGlyphRunRoom(0);
+    Raster::SetGlyphRunRoom(size_t(32) << 20);
+}
 
 // The fair baseline: what a hand-written QPainter program does to repaint the same shapes, its texts
 // laid out once (QStaticText, prepared for the font when the drawing is made, as a program that repaints
@@ -213,9 +221,10 @@ void PaintPlain(QImage& Image, const std::vector<TPlainShape>& Shapes, const TPl
     }
 }
 
-void BM_DrawingPaint(benchmark::State& State) {
+// Both sides paint the drawing again and again; Span as in MakeShapes.
+void PaintRows(benchmark::State& State, int Span) {
     EnsureDrawing();
-    const std::vector<TPlainShape> Shapes = MakeShapes(int(State.range(0)));
+    const std::vector<TPlainShape> Shapes = MakeShapes(int(State.range(0)), Span);
     std::unique_ptr<TVectPicture> Picture = MakePicture(Shapes);
     const TPlainPaint Plain(Shapes);
     QImage Image(ImageW, ImageH, QImage::Format_RGB32);
@@ -225,10 +234,7 @@ void BM_DrawingPaint(benchmark::State& State) {
     // The first paint walks every outline and makes every text run: none is kept from the rows before
     // (they draw shapes of the same sizes and texts); the best one repaints, as a window does, with the
     // outlines and runs kept. A process's memory is warm for the first paint of all but the first row.
-    Raster::SetOutlineRoom(0);
-    Raster::SetOutlineRoom(size_t(16) << 20);
-    Raster::SetGlyphRunRoom(0);
-    Raster::SetGlyphRunRoom(size_t(32) << 20);
+    ForgetKept();
     for (auto _ : State) {
         Image.fill(Qt::white);
         TImageTarget Target(&Image);
@@ -246,7 +252,154 @@ void BM_DrawingPaint(benchmark::State& State) {
     State.counters["first_ratio"] = FirstEngine / FirstPlain;
     Report(State, "paint objects, 1920x1080", BestEngine, BestPlain);
 }
+
+void BM_DrawingPaint(benchmark::State& State) { PaintRows(State, 60); }
 BENCHMARK(BM_DrawingPaint)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// Objects of 4 to 403 pixels: the outlines of 100,000 take more than the kept outlines' room once did.
+void BM_DrawingPaintLarge(benchmark::State& State) { PaintRows(State, 400); }
+BENCHMARK(BM_DrawingPaintLarge)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The first paint, as on opening a drawing: the drawing with no outline or text run kept, against QPainter
+// with its texts laid out inside the timing (a program opening a drawing lays them out then). Arguments:
+// the objects, and the span of their sizes (4 to 63 or 4 to 403 pixels).
+void BM_DrawingFirstPaint(benchmark::State& State) {
+    EnsureDrawing();
+    const std::vector<TPlainShape> Shapes = MakeShapes(int(State.range(0)), int(State.range(1)));
+    std::unique_ptr<TVectPicture> Picture = MakePicture(Shapes);
+    QImage Image(ImageW, ImageH, QImage::Format_RGB32);
+    TDrawState& St = DrawState();
+    St.WindowBackColor = 0xFFFFFF;
+    double BestEngine = 0, BestPlain = 0;
+    for (auto _ : State) {
+        ForgetKept();
+        Image.fill(Qt::white);
+        TImageTarget Target(&Image);
+        HDC Dc = CreateTargetDC(&Target);
+        St.ClipBox = TRect{0, 0, ImageW, ImageH};
+        BestEngine = BestOf(BestEngine, MeasureSpan([&] { Picture->Paint(Dc, 1); }).CpuNs);
+        DeleteDC(Dc);
+        Image.fill(Qt::white);
+        BestPlain = BestOf(BestPlain, MeasureSpan([&] {
+                                          const TPlainPaint Plain(Shapes);
+                                          PaintPlain(Image, Shapes, Plain);
+                                      }).CpuNs);
+    }
+    State.counters["outlines_kept"] = double(Raster::OutlineCounts().Outlines);
+    Report(State, "first paint, 1920x1080", BestEngine, BestPlain);
+}
+BENCHMARK(BM_DrawingFirstPaint)
+    ->ArgsProduct({{1000, 10000, 100000}, {60, 400}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+// ---- zooming ----
+
+// The zoom levels of a round (world units a pixel), after the drawing was opened at 1.
+constexpr double ZoomScales[] = {0.5, 0.75, 1.5, 2, 1.25};
+
+// The device box of a world box at a scale (world units a pixel), rounded as the DC maps.
+QRect ZoomedBox(int X, int Y, int DX, int DY, double Scale) {
+    auto R = [Scale](int V) { return int(std::floor(V / Scale + 0.5)); };
+    return QRect(QPoint(R(X), R(Y)), QPoint(R(X + DX), R(Y + DY)));
+}
+
+// What a hand-written program does at a new zoom: each shape's box mapped, the shapes meeting the screen
+// drawn, their texts laid out for the font of that size. The drawing's pens are a world unit wide, so
+// they grow with the zoom as GDI's do (2 pixels at half a unit a pixel, with round ends and joins).
+void PaintPlainZoomed(QImage& Image, const std::vector<TPlainShape>& Shapes, double Scale) {
+    QPainter Pt(&Image);
+    const int PenWidth = std::max(1, int(std::lround(1 / Scale)));
+    const QPen Pen(QColor(0, 0, 0), PenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const QBrush Brush(QColor(255, 255, 255)), NoBrush(Qt::NoBrush);
+    QFont Font(QStringLiteral("Arial"));
+    Font.setPixelSize(std::max(1, int(std::lround(13 / Scale))));
+    const int Ascent = QFontMetrics(Font).ascent();
+    Pt.setFont(Font);
+    Pt.setPen(Pen);
+    const QRect Screen(0, 0, Image.width(), Image.height());
+    QStaticText Text;
+    Text.setTextFormat(Qt::PlainText);
+    for (const TPlainShape& S : Shapes) {
+        QRect B = S.Kind == 4 ? ZoomedBox(S.X - S.DX, S.Y - S.DY, 2 * S.DX, 2 * S.DY, Scale)
+                              : ZoomedBox(S.Box().left(), S.Box().top(), S.Box().width() - 1, S.Box().height() - 1, Scale);
+        if (S.Kind == 5) B.setSize(QSize(B.width() + 100, B.height() + 20));
+        if (!B.intersects(Screen)) continue;
+        Pt.setBrush(S.Filled ? Brush : NoBrush);
+        const QRect Z = ZoomedBox(S.X, S.Y, S.DX, S.DY, Scale);
+        switch (S.Kind) {
+        case 0: Pt.drawLine(Z.topLeft(), Z.bottomRight()); break;
+        case 1: {
+            QPoint P[7];
+            P[0] = Z.topLeft();
+            for (int K = 0; K < 6; ++K) {
+                const QPoint& Q = S.Points[size_t(K)];
+                P[K + 1] = ZoomedBox(S.X + Q.x(), S.Y + Q.y(), 0, 0, Scale).topLeft();
+            }
+            Pt.drawPolyline(P, 7);
+            break;
+        }
+        case 2: Pt.drawRect(QRect(Z.topLeft(), Z.bottomRight() - QPoint(1, 1))); break;
+        case 3: Pt.drawEllipse(QRect(Z.topLeft(), Z.bottomRight() - QPoint(1, 1))); break;
+        case 4:
+            if (S.Filled)
+                Pt.drawPie(B, 0, -90 * 16);
+            else
+                Pt.drawArc(B, 0, -90 * 16);
+            break;
+        default:
+            Text.setText(S.Text);
+            Text.prepare(QTransform(), Font);
+            Pt.drawStaticText(Z.left(), Z.top() + int(std::lround(12 / Scale)) - Ascent, Text);
+            break;
+        }
+    }
+}
+
+// A round of five zoom changes after the drawing was opened (its first paint at 1 outside the timing): each a
+// paint at the new scale with what is kept from the paints before, against QPainter drawing the shapes
+// each zoom shows (objects of 4 to 403 pixels at 1).
+void BM_DrawingZoom(benchmark::State& State) {
+    EnsureDrawing();
+    const std::vector<TPlainShape> Shapes = MakeShapes(int(State.range(0)), 400);
+    std::unique_ptr<TVectPicture> Picture = MakePicture(Shapes);
+    QImage Image(ImageW, ImageH, QImage::Format_RGB32);
+    TDrawState& St = DrawState();
+    St.WindowBackColor = 0xFFFFFF;
+    double BestEngine = 0, BestPlain = 0;
+    auto PaintAt = [&](double Scale) {
+        TImageTarget Target(&Image);
+        HDC Dc = CreateTargetDC(&Target);
+        SetMapMode(Dc, MM_ANISOTROPIC);
+        SetWindowExtEx(Dc, int(std::lround(10000 * Scale)), int(std::lround(10000 * Scale)), nullptr);
+        SetViewportExtEx(Dc, 10000, 10000, nullptr);
+        St.ClipBox = TRect{-18, -18, int(ImageW * Scale) + 18, int(ImageH * Scale) + 18};
+        Picture->Paint(Dc, Scale);
+        DeleteDC(Dc);
+    };
+    for (auto _ : State) {
+        ForgetKept();
+        Image.fill(Qt::white);
+        PaintAt(1);
+        double Engine = 0, Plain = 0;
+        for (const double Scale : ZoomScales) {
+            Image.fill(Qt::white);
+            const double Ns = MeasureSpan([&] { PaintAt(Scale); }).CpuNs;
+            Engine += Ns;
+            State.counters["drawing_ms_at_" + std::to_string(Scale).substr(0, 4)] = Ns / 1e6;
+        }
+        for (const double Scale : ZoomScales) {
+            Image.fill(Qt::white);
+            const double Ns = MeasureSpan([&] { PaintPlainZoomed(Image, Shapes, Scale); }).CpuNs;
+            Plain += Ns;
+            State.counters["plain_ms_at_" + std::to_string(Scale).substr(0, 4)] = Ns / 1e6;
+        }
+        BestEngine = BestOf(BestEngine, Engine);
+        BestPlain = BestOf(BestPlain, Plain);
+    }
+    Report(State, "five zoom changes, 1920x1080", BestEngine, BestPlain);
+}
+BENCHMARK(BM_DrawingZoom)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // ---- loading ----
 

@@ -159,8 +159,12 @@ void BM_TableSort(benchmark::State& State) {
         }
         Sorting = false;
         Data->SetCompareKey(1);
+        // The owner's collection keeps its rows in the order of its key, the number column, whatever the
+        // order they come in: set in that order, in linear time (inserting the shuffled rows one by one
+        // moved half the collection for each, some 8.5 s at 300,000 rows).
         Items->DeleteAll();
-        for (TBenchItem* It : Shuffled) Items->AtInsert(Items->Count(), It);
+        Items->SetCount(Rows);
+        for (int I = 0; I < Rows; ++I) Items->AtPut(I, Original[size_t(I)]);
         Sorting = true;
         Engine = BestOf(Engine, MeasureSpan([&] { Data->SortAgain(0); }).CpuNs);
         Plain = Shuffled;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -21,7 +23,7 @@ struct TShape {
     int W = 0, H = 0;
     TPoint S{}, E{};  // radials from the box's corner
     int CornerW = 0, CornerH = 0;
-    int Pen = 0;  // 0 solid, 1 solid of width 1, 2 dashed, 3 null, 4 wide dashed, 5 wide
+    int Pen = 0;  // 0 solid, 1 solid of width 1, 2 dashed, 3 null, 4 wide dashed, 5 wide, 6 wide with miter joins
     bool Brush = false;
     int Rop = R2_COPYPEN;
     int Direction = AD_COUNTERCLOCKWISE;
@@ -37,6 +39,7 @@ struct TShape {
         HGDIOBJ Made = Pen == 3   ? GetStockObject(NULL_PEN)
                        : Pen == 4 ? HGDIOBJ(ExtCreatePen(PS_GEOMETRIC | PS_DASH | PS_ENDCAP_FLAT, 3, &LB, 0, nullptr))
                        : Pen == 5 ? HGDIOBJ(CreatePen(PS_SOLID, 3, RGB(0, 0, 255)))
+                       : Pen == 6 ? HGDIOBJ(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_JOIN_MITER | PS_ENDCAP_SQUARE, 6, &LB, 0, nullptr))
                                   : HGDIOBJ(CreatePen(Styles[Pen], Pen == 1 ? 1 : 0, RGB(0, 0, 255)));
         Selected P(Dc, Made);
         Selected B(Dc, Brush ? HGDIOBJ(CreateSolidBrush(RGB(255, 0, 0))) : GetStockObject(NULL_BRUSH));
@@ -97,7 +100,7 @@ std::string Difference(const TestCanvasDC& A, int AX, int AY, const TestCanvasDC
 // Puts the room the kept outlines may take back when a test ends.
 struct TRoom {
     explicit TRoom(size_t Bytes) { Raster::SetOutlineRoom(Bytes); }
-    ~TRoom() { Raster::SetOutlineRoom(size_t(16) << 20); }
+    ~TRoom() { Raster::SetOutlineRoom(Raster::DefaultOutlineRoom); }
 };
 
 }  // namespace
@@ -165,6 +168,32 @@ TEST(KeptOutlines, TheKeptOutlinesStayWithinTheirRoom) {
     EXPECT_GT(Raster::OutlineCounts().Outlines, 10u);
     for (int I = 0; I < 400; ++I) Ellipse(Again, 10 + I % 40, 10 + I % 30, 60 + I, 30 + I / 2);
     EXPECT_TRUE(Dc.Image == Again.Image);
+}
+
+// A drawing whose outlines take more than the room, painted again and again in the same order: from the
+// third paint on, each repaint finds the outlines kept, where pushing out the one drawn longest ago would
+// push out each just before it is drawn again and find none.
+TEST(KeptOutlines, ARepaintOfMoreThanTheRoomFindsWhatIsKept) {
+    constexpr size_t Room = 48 << 10;
+    TRoom R(Room);
+    TestCanvasDC Dc(CanvasW, CanvasH), Again(CanvasW, CanvasH);
+    auto Paint = [](HDC To) {
+        // 400 sizes, each once.
+        for (int I = 0; I < 400; ++I) Ellipse(To, 5 + I % 7, 5 + I % 5, 20 + I % 7 + I % 200, 20 + I % 5 + I / 2);
+    };
+    Paint(Dc);
+    for (int Pass = 1; Pass < 6; ++Pass) {
+        SCOPED_TRACE(Pass);
+        const Raster::TOutlineCounts Before = Raster::OutlineCounts();
+        Paint(Again);
+        const Raster::TOutlineCounts After = Raster::OutlineCounts();
+        EXPECT_LE(After.Bytes, Room);
+        if (Pass >= 2) {
+            EXPECT_GE(After.Found - Before.Found, After.Outlines * 9 / 10);
+            EXPECT_GT(After.Outlines, 10u);
+        }
+        EXPECT_TRUE(Dc.Image == Again.Image);
+    }
 }
 
 // An outline of up to 4096 pixels is kept, a larger one walked again whenever it is drawn.
@@ -257,6 +286,105 @@ TEST(KeptOutlines, DashedFiguresHaveTheRunsOfTheirWholeWalkHoweverTheyAreCut) {
                             std::to_string(Whole.At(X + Off, Y + Off));
             EXPECT_EQ(D, "") << C.Where;
             if (!D.empty()) ++Failures;
+        }
+    }
+}
+
+// A box shape is walked whole when it meets the visible part, and not at all when it does not: every kind,
+// every pen (thin solid and dashed, none, wide solid, dashed and with miter joins), filled or not, copied
+// or XORed, drawn with a clip that lies beside its box at distances from overlapping by three pixels to 40
+// pixels away on each side, shows in the clip the pixels it shows there drawn with no clip at all; and
+// one whose box, grown by its pen's reach, misses the clip samples nothing and keeps no outline.
+TEST(OffScreenShapes, AShapeShowsInTheClipWhatItShowsWholeAndIsNotWalkedBesideIt) {
+    TRoom Room(size_t(16) << 20);
+    int Failures = 0, Skipped = 0;
+    constexpr QRgb Ground = 0xFF806040;  // XOR shows over it
+    constexpr int X = 110, Y = 90, W = 300, H = 260;
+    TestCanvasDC Whole(W, H), Cut(W, H);
+    for (uint32_t Seed = 0; Seed < 84 && Failures < 5; ++Seed) {
+        TShape Sh = ShapeOf(Seed + 1000);
+        Sh.Kind = int(Seed % 6);
+        Sh.Pen = int(Seed / 6 % 7);
+        Sh.Brush = Seed / 42 == 1;
+        Sh.W = 6 + Sh.W % 75;
+        Sh.H = 6 + Sh.H % 75;
+        SCOPED_TRACE("seed " + std::to_string(Seed) + ": " + Sh.Name());
+        Whole.Image.fill(Ground);
+        Sh.Draw(Whole, X, Y);
+        const QRect Box(X, Y, Sh.W, Sh.H);
+        for (const int Side : {0, 1, 2, 3})
+            for (const int Gap : {-3, -1, 0, 1, 4, 12, 25, 40}) {
+                // A 20-pixel band beside the box: Gap pixels between them (negative: overlapping).
+                QRect Clip = Side == 0   ? QRect(Box.left() - Gap - 20, 0, 20, H)
+                             : Side == 1 ? QRect(Box.right() + 1 + Gap, 0, 20, H)
+                             : Side == 2 ? QRect(0, Box.top() - Gap - 20, W, 20)
+                                         : QRect(0, Box.bottom() + 1 + Gap, W, 20);
+                Clip = Clip.intersected(QRect(0, 0, W, H));
+                if (Clip.isEmpty()) continue;
+                Cut.Image.fill(Ground);
+                SelectClipRgn(Cut, nullptr);
+                IntersectClipRect(Cut, Clip.left(), Clip.top(), Clip.right() + 1, Clip.bottom() + 1);
+                const uint64_t Samples = Raster::EllipseSamplesMade();
+                const uint64_t Made = Raster::OutlineCounts().Made;
+                Sh.Draw(Cut, X, Y);
+                std::string D;
+                for (int PY = Clip.top(); PY <= Clip.bottom() && D.empty(); ++PY)
+                    if (std::memcmp(Cut.Image.constScanLine(PY) + 4 * Clip.left(), Whole.Image.constScanLine(PY) + 4 * Clip.left(),
+                                    size_t(4 * Clip.width())) != 0)
+                        D = "in row " + std::to_string(PY);
+                EXPECT_EQ(D, "") << "side " << Side << " gap " << Gap;
+                if (!D.empty()) ++Failures;
+                // Beyond every pen's reach here (a miter of 6 pixels reaches 10 widths): nothing sampled or kept.
+                if (Gap >= 25 + (Sh.Pen == 6 ? 66 : Sh.Pen >= 4 ? 3 : 0)) {
+                    ++Skipped;
+                    EXPECT_EQ(Raster::EllipseSamplesMade(), Samples) << "side " << Side << " gap " << Gap;
+                    EXPECT_EQ(Raster::OutlineCounts().Made, Made) << "side " << Side << " gap " << Gap;
+                }
+            }
+    }
+    EXPECT_GT(Skipped, 200);
+}
+
+// A whole ellipse drawn as an arc (its two radials one point, as a drawing draws its ellipses, pointing at the
+// world's origin) with a thin solid pen has the same pixels whatever its radial and direction, and equal
+// ones share one kept outline wherever they lie; with a dashed pen its runs start at its radial.
+TEST(OffScreenShapes, AWholeEllipseDrawnAsAnArcIsKeptByItsSizeAlone) {
+    TRoom Room(size_t(16) << 20);
+    const QSize Sizes[] = {{5, 5}, {6, 9}, {40, 40}, {41, 40}, {120, 77}, {300, 17}};
+    for (const QSize& Sz : Sizes) {
+        SCOPED_TRACE(std::to_string(Sz.width()) + "x" + std::to_string(Sz.height()));
+        auto Draw = [&](HDC Dc, int X, int Y, TPoint Radial, int Direction, int Style) {
+            Selected P(Dc, CreatePen(Style, 0, RGB(0, 0, 255)));
+            SetArcDirection(Dc, Direction);
+            SetBkMode(Dc, TRANSPARENT);
+            Arc(Dc, X, Y, X + Sz.width(), Y + Sz.height(), Radial.X, Radial.Y, Radial.X, Radial.Y);
+        };
+        TestCanvasDC First(CanvasW, CanvasH);
+        Draw(First, 20, 20, TPoint{0, 0}, AD_COUNTERCLOCKWISE, PS_SOLID);
+        const struct {
+            int X, Y;
+            TPoint Radial;
+            int Direction;
+        } Others[] = {{7, 3, {0, 0}, AD_COUNTERCLOCKWISE},
+                      {31, 12, {0, 0}, AD_CLOCKWISE},
+                      {13, 40, {500, -7}, AD_COUNTERCLOCKWISE},
+                      {2, 25, {-3, 900}, AD_CLOCKWISE}};
+        for (const auto& O : Others) {
+            const uint64_t Found = Raster::OutlineCounts().Found;
+            TestCanvasDC Moved(CanvasW, CanvasH);
+            Draw(Moved, O.X, O.Y, O.Radial, O.Direction, PS_SOLID);
+            EXPECT_EQ(Raster::OutlineCounts().Found, Found + 1) << O.X << "," << O.Y;
+            TShape Sh;
+            Sh.W = Sz.width();
+            Sh.H = Sz.height();
+            EXPECT_EQ(Difference(First, 20, 20, Moved, O.X, O.Y, Sh), "") << O.X << "," << O.Y;
+        }
+        // Dashed, its runs begin where the radial points: to the right and to the left differ.
+        TestCanvasDC Right(CanvasW, CanvasH), Left(CanvasW, CanvasH);
+        Draw(Right, 20, 20, TPoint{1000, 20 + Sz.height() / 2}, AD_COUNTERCLOCKWISE, PS_DASH);
+        Draw(Left, 20, 20, TPoint{-1000, 20 + Sz.height() / 2}, AD_COUNTERCLOCKWISE, PS_DASH);
+        if (Sz.width() >= 40) {
+            EXPECT_FALSE(Right.Image == Left.Image);
         }
     }
 }
