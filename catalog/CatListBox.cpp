@@ -270,10 +270,13 @@ TCatItem* TCustomCatListBox::FullItem(TCatItem* Entry) {
         Full.reset(IndEntry->LoadItem());
         ++FFullItemReads;
     } catch (const Exception& Ex) {
-        ShowErrorFmt(10150, {FCat && FCat->Items() ? FCat->Items()->FileName() : String(), Ex.Message()});
-        return Entry;
+        if (!FReadFailureShown) {
+            FReadFailureShown = true;
+            ShowErrorFmt(10150, {FCat && FCat->Items() ? FCat->Items()->FileName() : String(), Ex.Message()});
+        }
+        return nullptr;
     }
-    if (!Full) return Entry;
+    if (!Full) return nullptr;
     Full->ResolveLinks(FCat);
     delete FLoadedItem;
     FLoadedItem = Full.release();
