@@ -5,11 +5,13 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QTimer>
 #include <QTranslator>
+#include <QTreeView>
 
 namespace {
 // The list's modification dates and sizes in Polish: Qt's file model formats them in the process's
@@ -45,9 +47,14 @@ protected:
                 D->raise();
                 if (FName.isEmpty()) return;
                 if (auto* W = D->findChild<QWidget*>(FName); W && W->isVisible()) {
+                    auto* Edit = qobject_cast<QLineEdit*>(W);
+                    // Typing may reach the edit before this step on a loaded machine: what was typed
+                    // stays, with the caret where the typing left it (selecting it now would let the
+                    // rest of the typing replace its beginning).
+                    if (Edit && Edit->isModified()) return;
                     W->setFocus(Qt::ActiveWindowFocusReason);
                     // The proposed text selected, so that what is typed replaces it.
-                    if (auto* Edit = qobject_cast<QLineEdit*>(W)) Edit->selectAll();
+                    if (Edit) Edit->selectAll();
                 }
             });
         }
@@ -87,4 +94,8 @@ void PrepareFileDialog(QFileDialog& D) {
     // The common dialog shows a filter's description alone; ours name their patterns in it already.
     D.setOption(QFileDialog::HideNameFilterDetails);
     D.setProxyModel(new TPolishFileColumns(&D));
+    // The detail view's size and date columns as wide as their texts and headers: Qt sizes them for its
+    // own short formats, which cut the Polish date and time.
+    if (auto* Tree = D.findChild<QTreeView*>(QStringLiteral("treeView")))
+        for (int Column : {1, 3}) Tree->header()->setSectionResizeMode(Column, QHeaderView::ResizeToContents);
 }
