@@ -64,7 +64,10 @@ bool RunCatFileDialog(TCustomCat* Cat, bool Save, String& FileName) {
     Dialog->SetFilter(Cat->Filter);
     Dialog->SetFilterIndex(Cat->FilterIndex);
     Dialog->SetInitialDir(Cat->InitialDir);
-    Dialog->SetTitle(Save ? Cat->StoreTitle : Cat->OpenTitle);
+    String Title = Save ? Cat->StoreTitle : Cat->OpenTitle;
+    // A catalogue without titles of its own: the texts of the list's two commands.
+    if (IsBlank(Title)) Title = Save ? QStringLiteral("Zachowaj w pliku") : QStringLiteral("Otwórz z pliku");
+    Dialog->SetTitle(Title);
     if (Save) Dialog->SetOptions({ofHideReadOnly, ofEnableSizing});
     else Dialog->SetOptions({ofHideReadOnly, ofPathMustExist, ofFileMustExist, ofEnableSizing});
     if (!Dialog->Execute()) return false;
