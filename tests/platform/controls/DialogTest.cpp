@@ -188,37 +188,44 @@ void SendKeys(QWidget* W, const QString& Text) {
 }
 }  // namespace
 
-// On a loaded machine the user's typing may reach the save dialog's name before the dialog's own step
-// that gives the name the keyboard and selects its text: that step must not select what was typed (the
-// rest of the typing would replace its beginning, and the file would go under another name).
+// On a loaded machine the user's typing may reach the save dialog before the dialog's own step that gives
+// the name the keyboard and selects its text: whether the first keys reach the name or another control
+// (the list), the name is all that was typed (the step selected the first part, and the rest replaced
+// it; keys sent to the list were lost; either way the file went under another name).
 TEST_F(DialogTest, ANameTypedBeforeTheSaveDialogsFocusStepIsKeptWhole) {
-    QTemporaryDir Dir;
-    ASSERT_TRUE(Dir.isValid());
-    auto* Save = new TSaveDialog(Form);
-    Save->SetTitle(QStringLiteral("Zachowaj projekt"));
-    Save->SetInitialDir(Dir.path());
-    QString Before, After;
-    SetModalHook([&](const TModalEvent& E) {
-        if (E.Phase != TModalPhase::Opened) return;
-        auto* D = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(D, nullptr);
-        auto* Edit = D->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(Edit, nullptr);
-        // The first half now, as the dialog shows; the rest once the dialog's queued steps have run.
-        SendKeys(Edit, QStringLiteral("kotłow"));
-        Before = Edit->text();
-        const auto Close = E.Close;
-        QTimer::singleShot(0, D, [Edit, Close, &After] {
-            SendKeys(Edit, QStringLiteral("nia.ard"));
-            After = Edit->text();
-            Close(IDOK);
+    for (const char* First : {"fileNameEdit", "listView"}) {
+        SCOPED_TRACE(First);
+        QTemporaryDir Dir;
+        ASSERT_TRUE(Dir.isValid());
+        auto* Save = new TSaveDialog(Form);
+        Save->SetTitle(QStringLiteral("Zachowaj projekt"));
+        Save->SetInitialDir(Dir.path());
+        QString After;
+        SetModalHook([&](const TModalEvent& E) {
+            if (E.Phase != TModalPhase::Opened) return;
+            auto* D = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(D, nullptr);
+            auto* Edit = D->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* To = D->findChild<QWidget*>(QLatin1String(First));
+            ASSERT_NE(Edit, nullptr);
+            ASSERT_NE(To, nullptr);
+            // The first half now, as the dialog shows: its first key to that control, the next ones where
+            // the keyboard is then (as the display delivers them); the rest once the dialog's queued steps
+            // have run.
+            SendKeys(To, QStringLiteral("k"));
+            SendKeys(D->focusWidget() ? D->focusWidget() : To, QStringLiteral("otłow"));
+            const auto Close = E.Close;
+            QTimer::singleShot(0, D, [Edit, Close, &After] {
+                SendKeys(Edit->window()->focusWidget() ? Edit->window()->focusWidget() : Edit, QStringLiteral("nia.ard"));
+                After = Edit->text();
+                Close(IDOK);
+            });
         });
-    });
-    EXPECT_TRUE(Save->Execute());
-    SetModalHook(nullptr);
-    EXPECT_EQ(Before, QStringLiteral("kotłow"));
-    EXPECT_EQ(After, QStringLiteral("kotłownia.ard"));
-    EXPECT_EQ(Save->FileName(), Dir.filePath(QStringLiteral("kotłownia.ard")));
+        EXPECT_TRUE(Save->Execute());
+        SetModalHook(nullptr);
+        EXPECT_EQ(After, QStringLiteral("kotłownia.ard"));
+        EXPECT_EQ(Save->FileName(), Dir.filePath(QStringLiteral("kotłownia.ard")));
+    }
 }
 
 // The file dialogs' detail view: the size and the date columns take their whole texts (the Polish date
