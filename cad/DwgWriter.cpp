@@ -160,9 +160,9 @@ QString UnwritableKind(const TDxfDocument& Doc, const TDxfEntity& E)
     return QString::fromLatin1(Type.data(), qsizetype(Type.size()));
 }
 
-class TWriter {
+class TDwgWriter {
 public:
-    explicit TWriter(const TDxfDocument& Doc);
+    explicit TDwgWriter(const TDxfDocument& Doc);
     QByteArray Write();
 
 private:
@@ -227,7 +227,7 @@ private:
     std::unique_ptr<TDwgDrawingData> FData; // application ids, dimension styles, views, UCSs, objects
 };
 
-TWriter::TWriter(const TDxfDocument& Doc) : FDoc(Doc)
+TDwgWriter::TDwgWriter(const TDxfDocument& Doc) : FDoc(Doc)
 {
     const uint32_t Page = Doc.CodePage();
     if (Page != CP_UTF8 && DxfCodePageNumber(Page) != 0) FPage = Page;
@@ -235,14 +235,14 @@ TWriter::TWriter(const TDxfDocument& Doc) : FDoc(Doc)
     FParts.CodePage = uint16_t(DxfCodePageNumber(FPage));
 }
 
-QByteArray TWriter::Text(std::string_view Bytes) const
+QByteArray TDwgWriter::Text(std::string_view Bytes) const
 {
     if (FPassThrough) return QByteArray(Bytes.data(), qsizetype(Bytes.size()));
     return Text(FDoc.Decode(Bytes));
 }
 
 // Characters the code page lacks become "\U+XXXX", which every release reads.
-QByteArray TWriter::Text(const QString& Value) const
+QByteArray TDwgWriter::Text(const QString& Value) const
 {
     QByteArray R;
     R.reserve(Value.size());
@@ -260,7 +260,7 @@ QByteArray TWriter::Text(const QString& Value) const
     return R;
 }
 
-void TWriter::Tables()
+void TDwgWriter::Tables()
 {
     // Linetypes: the three every drawing has keep their handles, the drawing's own follow.
     FLinetypes[QStringLiteral("BYBLOCK")] = hByBlock;
@@ -427,7 +427,7 @@ void TWriter::Tables()
                                   .Attached = OwnStandard[hContinuous]}));
 }
 
-uint64_t TWriter::LayerOf(const TFields& O) const
+uint64_t TDwgWriter::LayerOf(const TFields& O) const
 {
     const TDxfTag* T = O.Find(8);
     if (!T) return hLayer0;
@@ -439,13 +439,13 @@ uint64_t TWriter::LayerOf(const TFields& O) const
     return Handle;
 }
 
-uint64_t TWriter::StyleOf(const TFields& O) const
+uint64_t TDwgWriter::StyleOf(const TFields& O) const
 {
     const TDxfTag* T = O.Find(7);
     return T ? FStyles.value(Upper(FDoc.Decode(T->Value)), hStandard) : hStandard;
 }
 
-void TWriter::Plan(TBlockPlan& Plan, std::span<const TDxfEntity> Entities, bool PaperSpace)
+void TDwgWriter::Plan(TBlockPlan& Plan, std::span<const TDxfEntity> Entities, bool PaperSpace)
 {
     Plan.Chain.reserve(Plan.Chain.size() + Entities.size());
     for (const TDxfEntity& E : Entities) {
@@ -468,7 +468,7 @@ void TWriter::Plan(TBlockPlan& Plan, std::span<const TDxfEntity> Entities, bool 
     }
 }
 
-uint64_t TWriter::EntityHandle(uint64_t DxfHandle)
+uint64_t TDwgWriter::EntityHandle(uint64_t DxfHandle)
 {
     if (!std::exchange(FEntityHandlesMade, true))
         for (const TBlockPlan& B : FBlocks)
@@ -477,7 +477,7 @@ uint64_t TWriter::EntityHandle(uint64_t DxfHandle)
     return DxfHandle ? FEntityHandles.value(DxfHandle, 0) : 0;
 }
 
-TDwgEntityCommon TWriter::Common(const TFields& O, const TBlockPlan& Plan, uint64_t Previous, uint64_t Next) const
+TDwgEntityCommon TDwgWriter::Common(const TFields& O, const TBlockPlan& Plan, uint64_t Previous, uint64_t Next) const
 {
     TDwgEntityCommon C;
     C.Mode = Plan.Mode;
@@ -497,7 +497,7 @@ TDwgEntityCommon TWriter::Common(const TFields& O, const TBlockPlan& Plan, uint6
     return C;
 }
 
-TDwgText TWriter::TextPart(const TFields& O, bool Attribute) const
+TDwgText TDwgWriter::TextPart(const TFields& O, bool Attribute) const
 {
     TDwgText T;
     T.Elevation = O.Double(30, 0);
@@ -521,14 +521,14 @@ TDwgText TWriter::TextPart(const TFields& O, bool Attribute) const
 
 // The DXF names the shape; the file keeps its number in the shape file, which the writer does not have:
 // a name that is a number is taken as it, any other as 0 (the DWG readers give no name either).
-uint16_t TWriter::ShapeNumber(const TFields& O) const
+uint16_t TDwgWriter::ShapeNumber(const TFields& O) const
 {
     const int64_t N = DxfToInt(O.String(2), 0);
     return N > 0 && N <= 0xFFFF ? uint16_t(N) : 0;
 }
 
 // The shape file: the text style the entity names, else the first style that is a shape file.
-uint64_t TWriter::ShapeStyle(const TFields& O) const
+uint64_t TDwgWriter::ShapeStyle(const TFields& O) const
 {
     if (const uint64_t S = FStyles.value(Upper(FDoc.Decode(O.String(7))))) return S;
     for (const TDxfTextStyle& S : FDoc.TextStyles())
@@ -537,7 +537,7 @@ uint64_t TWriter::ShapeStyle(const TFields& O) const
     return 0;
 }
 
-TDwgMline TWriter::Mline(const TFields& O) const
+TDwgMline TDwgWriter::Mline(const TFields& O) const
 {
     TDwgMline M;
     M.Scale = O.Double(40, 1);
@@ -578,7 +578,7 @@ TDwgMline TWriter::Mline(const TFields& O) const
     return M;
 }
 
-TDwgImage TWriter::Image(const TFields& O) const
+TDwgImage TDwgWriter::Image(const TFields& O) const
 {
     TDwgImage I;
     I.At = Point(O, 10);
@@ -623,7 +623,7 @@ QByteArray ModelerData(const TFields& O)
     return Data;
 }
 
-void TWriter::EncodeEntity(const TBlockPlan& Plan, const TPlanned& P, uint64_t Previous, uint64_t Next)
+void TDwgWriter::EncodeEntity(const TBlockPlan& Plan, const TPlanned& P, uint64_t Previous, uint64_t Next)
 {
     const TFields O(P.Entity->Object(FDoc));
     const std::string_view Type = P.Entity->Type;
@@ -1019,7 +1019,7 @@ void TWriter::EncodeEntity(const TBlockPlan& Plan, const TPlanned& P, uint64_t P
     }
 }
 
-void TWriter::Encode(const TBlockPlan& Plan)
+void TDwgWriter::Encode(const TBlockPlan& Plan)
 {
     const auto& Chain = Plan.Chain;
     for (size_t I = 0; I < Chain.size(); ++I) {
@@ -1053,7 +1053,7 @@ TDwgDate JulianDate(double Days)
     return {uint32_t(Day), uint32_t(std::min((Days - Day) * 86400000.0, 86399999.0))};
 }
 
-void TWriter::HeaderAndLayouts()
+void TDwgWriter::HeaderAndLayouts()
 {
     std::map<std::string, TDwgHeaderValue> Values;
     double MinX, MinY, MaxX, MaxY;
@@ -1151,7 +1151,7 @@ void TWriter::HeaderAndLayouts()
     Add(hActiveViewport, DwgActiveViewport(View));
 }
 
-QByteArray TWriter::Write()
+QByteArray TDwgWriter::Write()
 {
     const TDwgFixedHandles Fixed{
         .NamedObjects = hNamedObjects, .Groups = hGroups, .PlotStyles = hPlotStyles, .Normal = hNormal,
@@ -1319,7 +1319,7 @@ QByteArray DwgWrite(const TDxfDocument& Doc)
         throw EDxfError(ceDwgNotWritten,
                         CadErrorText(ceDwgNotWritten) + QStringLiteral(" (") + Kinds.join(QStringLiteral(", ")) + ')');
     try {
-        return TWriter(Doc).Write();
+        return TDwgWriter(Doc).Write();
     } catch (const std::logic_error& E) {    // also the lengths a field cannot hold
         throw EDxfError(ceBadArgument, CadErrorText(ceBadArgument) + QStringLiteral(" (") + QString::fromUtf8(E.what()) + ')');
     }

@@ -546,6 +546,8 @@ QByteArray TCatCollection::ReadRecord(Integer Pos, Integer End) {
     return Bytes;
 }
 
+bool TCatCollection::FileChanged() const { return !FFileName.isEmpty() && FStamp.Size >= 0 && StampOf(FFileName) != FStamp; }
+
 TCatItem* TCatCollection::ReadItemAt(Integer Pos, Integer End, bool Layout16) {
     return ItemFromRecord(ReadRecord(Pos, End), Pos, Layout16);
 }

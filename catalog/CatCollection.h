@@ -70,6 +70,9 @@ public:
     // The bytes [Pos, End) of the file (raises EReadError when they are not all there, or when the file
     // is no longer the one read: another size, time or file under the name).
     QByteArray ReadRecord(Integer Pos, Integer End);
+    // True when the file read is no longer the one under its name (replaced, rewritten or gone): its
+    // records can no longer be read on demand.
+    bool FileChanged() const;
     // The full item whose record lies at [Pos, End) of the file, owned by the caller (raises on failure).
     TCatItem* ReadItemAt(Integer Pos, Integer End, bool Layout16);
     // The full item of a record read with ReadRecord from Pos, owned by the caller (raises on failure).

@@ -64,7 +64,10 @@ bool RunCatFileDialog(TCustomCat* Cat, bool Save, String& FileName) {
     Dialog->SetFilter(Cat->Filter);
     Dialog->SetFilterIndex(Cat->FilterIndex);
     Dialog->SetInitialDir(Cat->InitialDir);
-    Dialog->SetTitle(Save ? Cat->StoreTitle : Cat->OpenTitle);
+    String Title = Save ? Cat->StoreTitle : Cat->OpenTitle;
+    // A catalogue without titles of its own: the texts of the list's two commands.
+    if (IsBlank(Title)) Title = Save ? QStringLiteral("Zachowaj w pliku") : QStringLiteral("Otwórz z pliku");
+    Dialog->SetTitle(Title);
     if (Save) Dialog->SetOptions({ofHideReadOnly, ofEnableSizing});
     else Dialog->SetOptions({ofHideReadOnly, ofPathMustExist, ofFileMustExist, ofEnableSizing});
     if (!Dialog->Execute()) return false;
@@ -270,10 +273,13 @@ TCatItem* TCustomCatListBox::FullItem(TCatItem* Entry) {
         Full.reset(IndEntry->LoadItem());
         ++FFullItemReads;
     } catch (const Exception& Ex) {
-        ShowErrorFmt(10150, {FCat && FCat->Items() ? FCat->Items()->FileName() : String(), Ex.Message()});
-        return Entry;
+        if (!FReadFailureShown) {
+            FReadFailureShown = true;
+            ShowErrorFmt(10150, {FCat && FCat->Items() ? FCat->Items()->FileName() : String(), Ex.Message()});
+        }
+        return nullptr;
     }
-    if (!Full) return Entry;
+    if (!Full) return nullptr;
     Full->ResolveLinks(FCat);
     delete FLoadedItem;
     FLoadedItem = Full.release();

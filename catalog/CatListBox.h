@@ -81,7 +81,9 @@ protected:
     void ShowCurrent(bool ClickIfNone);
     // Announces Item (nil too) to OnChangeItem and the catalogue.
     void Announce(TCatItem* Item);
-    // The full item of an index entry, kept as the loaded item; Entry itself for other items.
+    // The full item of an index entry, kept as the loaded item; Entry itself for other items; nil when
+    // the entry's record cannot be read (an entry is never passed on as the item: the item forms need a
+    // full item). The failure is told once per list: a replaced file fails every row alike.
     TCatItem* FullItem(TCatItem* Entry);
     bool Passes(TCatItem* Item) const;
     // Adds (At < 0 or beyond the rows) or inserts a row; the row's height is measured with its item.
@@ -97,6 +99,7 @@ protected:
     TCatItem* FLoadedItem = nullptr;
     bool FKeyDown = false;
     Integer FFullItemReads = 0;
+    bool FReadFailureShown = false;
     // The item of the row being added (the list measures a row before it holds its item).
     TCatItem* FAddingItem = nullptr;
 };

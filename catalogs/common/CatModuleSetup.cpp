@@ -47,6 +47,17 @@ void ViewInModuleCat(TCustomCat* C, const String& Symbol, const TTypeFilter* Fil
     C->View(Symbol, Filter, Result);
 }
 
+bool IndexFileChanged(TCustomCat* IndCat) {
+    bool Changed = false;
+    // The chain is short (the radiators' second index); a bound keeps a cycle from looping.
+    int Left = 8;
+    for (TCustomCat* C = IndCat; C && Left-- > 0; C = C->NextCat()) {
+        if (C->InDialog()) return false;
+        if (!C->IsNotLoaded() && C->Items()->FileChanged()) Changed = true;
+    }
+    return Changed;
+}
+
 TCatItem* LoadIntoCache(TIndCatItem* Entry, TCustomCat* TempCat, TCustomCat* IndCat) {
     TCatItem* Item = nullptr;
     try {
@@ -64,8 +75,11 @@ TCatItem* LoadIntoCache(TIndCatItem* Entry, TCustomCat* TempCat, TCustomCat* Ind
 
 bool ItemFormSettled(TCustomQVDBRecord* Record, TCatItem* Item, TComponent*& Form) {
     Record->SetLinkObjectSilent(nullptr);
-    if (Item && Form && Form->Tag() == Integer(Item->GetRegCode())) return true;
-    if (Item) return false;
+    // An index entry has no class of its own (its record could not be read): no form to show it in.
+    if (Item && !Item->Is<TIndCatItem>()) {
+        if (Form && Form->Tag() == Integer(Item->GetRegCode())) return true;
+        return false;
+    }
     Form = nullptr;
     return true;
 }

@@ -27,6 +27,11 @@ void SetPlainItemEvents(TCustomCat* Cat) {
 String SelectInModuleCat(TCustomCat* C, const String& Symbol, const TTypeFilter* Filter);
 void ViewInModuleCat(TCustomCat* C, const String& Symbol, const TTypeFilter* Filter);
 
+// True when IndCat (or a catalogue chained after it) holds index entries of a file that changed since it
+// was read and no dialog shows it: the module reads its index again before a dialog or a look-up (a
+// catalogue folder copied over by an update leaves every entry pointing into a file that is gone).
+bool IndexFileChanged(TCustomCat* IndCat);
+
 // Entry's full item read and added to the module's cache TempCat, its links resolved against IndCat;
 // nil when it cannot be read.
 TCatItem* LoadIntoCache(TIndCatItem* Entry, TCustomCat* TempCat, TCustomCat* IndCat);
@@ -52,7 +57,8 @@ bool ShowCatItemInfoWindow(TComponent* Owner, TCustomCat* C, TCatItem* Item, con
                            TCustomCat* IconOf = nullptr);
 
 // The start of a module's OnGetFormEx: the record is unlinked. True when Form is settled already: the
-// form shown is the item's own (its tag is the item's code), or there is no item and so no form.
+// form shown is the item's own (its tag is the item's code), or there is no item (or only an index entry,
+// whose record could not be read) and so no form.
 bool ItemFormSettled(TCustomQVDBRecord* Record, TCatItem* Item, TComponent*& Form);
 
 // A module's OnItemSelChange up to its item form: with GetDataFromItem the record's data goes into the

@@ -71,7 +71,7 @@ void TDM_CatDoc::LoadIndex() {
 
 TCustomCat* TDM_CatDoc::ActiveCat() {
     if (!Cat->IsNotLoaded() && Cat->GetCount() > 0) return Cat;
-    if (IndCat->IsNotLoaded() || IndCat->GetCount() == 0) LoadIndex();
+    if (IndCat->IsNotLoaded() || IndCat->GetCount() == 0 || IndexFileChanged(IndCat)) LoadIndex();
     return IndCat;
 }
 

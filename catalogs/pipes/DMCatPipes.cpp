@@ -306,7 +306,8 @@ void TDM_CatPipes::EditDztCat(TCatPipeItem* Pipe) {
 void TDM_CatPipes::CatGetFormEx(TObject* Sender, TCatDisplayMode Mode, TCatItem* Item, TComponent*& Form) {
     R_CatItem->SetLinkObjectSilent(nullptr);
     R_DnItem->SetLinkObjectSilent(nullptr);
-    if (!Item) {
+    // No form for an index entry: its record could not be read.
+    if (!Item || Item->Is<TIndCatItem>()) {
         Form = nullptr;
         return;
     }

@@ -36,7 +36,11 @@ String TPipeCatalogs::Dir() const { return Folder.isEmpty() ? CatDir : Folder; }
 
 TCustomCat* TPipeCatalogs::ActiveCat() {
     if (!Cat->IsNotLoaded() && Cat->GetCount() > 0) return Cat;
-    if (IndCat->IsNotLoaded() || IndCat->GetCount() == 0) {
+    if (IndexFileChanged(IndCat) && IndCat->Layout16()) {
+        LoadGlobalIndex();
+        if (IndCat->GetCount() > 0) return IndCat;
+    }
+    if (IndCat->IsNotLoaded() || IndCat->GetCount() == 0 || IndexFileChanged(IndCat)) {
         Cat->Unload();
         TempCat->Clear();
         IndCat->LoadFromFile(FindCatalogFile(Dir(), QString::fromLatin1(PipesFile)), PipesVerInfo(), true, true);

@@ -181,6 +181,7 @@ void TDM_CatProd::LoadDocIndex() {
 TCustomCat* TDM_CatProd::ActiveCat() {
     if (!Cat->IsNotLoaded() && Cat->GetCount() > 0) return Cat;
     if (IndCat->IsNotLoaded() || IndCat->GetCount() == 0) LoadFull();
+    else if (IndexFileChanged(IndCat)) IndCat->Layout16() ? LoadIndex() : LoadFull();
     return IndCat;
 }
 

@@ -307,7 +307,13 @@ void TDM_CatRad::LoadDocIndex() { LoadModuleDocIndex(IndCatDoc, TempCatDoc, Find
 
 TCustomCat* TDM_CatRad::ActiveCat() {
     if (!Cat->IsNotLoaded() && Cat->GetCount() > 0) return Cat;
-    if (IndCat->IsNotLoaded() || IndCat->GetCount() == 0) {
+    // The index holds the entries of both index files.
+    const bool Changed = !IndCat->InDialog() && (IndexFileChanged(IndCat) || IndexFileChanged(IndCat2));
+    if (Changed && IndCat->Layout16()) {
+        LoadIndex();
+        if (IndCat->GetCount() > 0) return IndCat;
+    }
+    if (IndCat->IsNotLoaded() || IndCat->GetCount() == 0 || Changed) {
         ReleaseRadiatorIndex2(IndCat2);
         TempCat->Clear();
         IndCat->LoadFromFile(FindCatalogFile(CatDir, QString::fromLatin1(RadiatorsFile)), RadiatorsVerInfo(), true, true);
@@ -396,11 +402,14 @@ void TDM_CatRad::CatGetNewItem(TObject* Sender, TCatItem*& Item) {
 void TDM_CatRad::CatGetFormEx(TObject* Sender, TCatDisplayMode Mode, TCatItem* Item, TComponent*& Form) {
     for (TQVDBRecord* R : {R_CatRadItem, R_SeriesCatRadItem, R_Series, R_RadKvDnItem, R_RadConnItem, R_RadNItem})
         R->SetLinkObjectSilent(nullptr);
-    if (!Item) {
+    // The list passes full items: an index entry comes only when its record could not be read (the list
+    // told why), and has no class of its own to choose a form by.
+    TCatItem* Shown = Item && !Item->Is<TIndCatItem>() ? Item : nullptr;
+    if (!Shown) {
         Form = nullptr;
         return;
     }
-    if (Form && Form->Tag() == Integer(Item->GetRegCode())) return;
+    if (Form && Form->Tag() == Integer(Shown->GetRegCode())) return;
     const bool Edit = Mode == cdmEditItems;
     for (TQVDBRecord* R : {R_CatRadItem, R_SeriesCatRadItem, R_Series, R_RadKvDnItem, R_RadConnItem, R_RadNItem})
         R->SetReadOnly(!Edit);
@@ -409,13 +418,7 @@ void TDM_CatRad::CatGetFormEx(TObject* Sender, TCatDisplayMode Mode, TCatItem* I
     for (const char* Name : {"PF_prPrefL", "PF_Visible", "PF_CatSymbolTemplate"})
         if (auto* F = dynamic_cast<TQVField*>(Field(R_CatRadItem, Name))) F->SetVisible(Edit);
     auto* Owner = dynamic_cast<TComponent*>(Sender);
-    auto* Shown = dynamic_cast<TCatItem*>(Item);
-    if (auto* Entry = dynamic_cast<TIndCatItem*>(Item)) {
-        TCatItem* Full = nullptr;
-        String S = Entry->GetSymbol();
-        if (FindBySymbol(S, Full)) Shown = Full;
-    }
-    if (Shown && Shown->GetSeries()) {
+    if (Shown->GetSeries()) {
         auto* F = dynamic_cast<TF_CatRadSeriesItem*>(Form);
         if (!F) F = Create<TF_CatRadSeriesItem>(Owner);
         F->SetDisplayMode(Mode);
@@ -426,7 +429,7 @@ void TDM_CatRad::CatGetFormEx(TObject* Sender, TCatDisplayMode Mode, TCatItem* I
         F->SetDisplayMode(Mode);
         Form = F;
     }
-    Form->SetTag(Integer(Item->GetRegCode()));
+    Form->SetTag(Integer(Shown->GetRegCode()));
 }
 
 TCatRadItem* TDM_CatRad::ShownRadiator() const { return dynamic_cast<TCatRadItem*>(R_CatRadItem->LinkObject()); }

@@ -205,7 +205,8 @@ void TDM_CatUFRad::SetUpCatalogues() {
         };
         C->OnGetFormEx = [this](TObject* Sender, TCatDisplayMode Mode, TCatItem* Item, TComponent*& Form) {
             LinkItem(nullptr);
-            if (!Item) {
+            // No form for an index entry: its record could not be read.
+            if (!Item || Item->Is<TIndCatItem>()) {
                 Form = nullptr;
                 return;
             }

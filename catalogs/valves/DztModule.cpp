@@ -458,6 +458,7 @@ TCustomCat* TDM_CatDzt::ActiveCat() {
     // index reads "Armatura.dzt" (so the dialogs before LoadCatDoc offer the shipped catalogue).
     if (!Cat->IsNotLoaded() && Cat->GetCount() > 0) return Cat;
     if (IndCat->IsNotLoaded() || IndCat->GetCount() == 0) LoadArmaturaIndex();
+    else if (IndexFileChanged(IndCat)) IndCat->Layout16() ? LoadIndex() : LoadArmaturaIndex();
     return IndCat;
 }
 

@@ -378,7 +378,9 @@ void TF_CatPictureItem::FormCreate(TObject*) {
     TNotifyEvent FrameResize = DrawWnd->OnResize;
     DrawWnd->OnResize = [this, FrameResize](TObject* S) {
         if (FrameResize) FrameResize(S);
-        if (FZoomPending) ZoomWhenSized();
+        // The dialog places and sizes the form after it showed: a window still at the fitted scale fits
+        // the block to its new size (the block stood outside the window).
+        if (FZoomPending || ShowsFit()) ZoomWhenSized();
     };
     // The split as the user left it (40 and 70 per cent the first time).
     oxSplit->SetPercentX(ReadSettingByte(SplitSection(), QStringLiteral("PercentX"), 1, 40));
@@ -471,6 +473,13 @@ void TF_CatPictureItem::ZoomWhenSized() {
         return;
     }
     DrawWnd->ZoomExtents();
+    FFitScale = DrawWnd->Scale();
+}
+
+// The position is no sign of the user's own view: the window's scroll range moves it when the dialog
+// sizes the form, after the fit.
+bool TF_CatPictureItem::ShowsFit() const {
+    return DrawWnd && FFitScale > 0 && PF_AutoScale->Checked() && DrawWnd->Scale() == FFitScale;
 }
 
 void TF_CatPictureItem::SetBlock(TBlock* Block) {

@@ -178,6 +178,9 @@ protected:
 private:
     // The fit waits for the window's first size when the form is shown before it has one.
     bool FZoomPending = false;
+    // The scale the last fit left (0: none yet): while the window shows it, a new size fits again.
+    double FFitScale = 0;
+    bool ShowsFit() const;
     // The top of the check boxes' first row, as the form was made.
     Integer FBoxesTop = -1;
     // The room under the blocks' list.

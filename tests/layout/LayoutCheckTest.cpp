@@ -99,3 +99,103 @@ TEST(LayoutCheckOfTheCheck, ListsThatDoNotOpenOpenEmptyOrLeaveTheScreenAreReport
     FreeObject(F);
     Application->ProcessMessages();
 }
+
+// The geometry and caption rules at their boundaries, on a form made wrong on purpose: one pixel of
+// overlap, of a caption cut and of a control beyond its parent is reported; the same controls a pixel
+// further apart, wide enough or inside are not.
+TEST(LayoutCheckOfTheCheck, AOnePixelOverlapACutCaptionAndAControlOutsideAreReported) {
+    ResetTestServices();
+    auto* F = new TForm(Application, TCustomForm::TCreateNew{});
+    F->AfterConstruction();
+    F->SetBounds(100, 100, 420, 320);
+    F->Show();
+    Application->ProcessMessages();
+    const TRect Client = F->ClientRect();
+    auto Edit = [&](const char* Name, int Left, int Top, int Width, int Height) {
+        auto* E = new TEdit(F);
+        E->SetName(QLatin1String(Name));
+        E->SetBounds(Left, Top, Width, Height);
+        E->SetParent(F);
+        return E;
+    };
+    // Overlaps: the second edit starts on the first one's last column, or just past it.
+    Edit("ED_OverlapA", 10, 10, 100, 21);
+    Edit("ED_OverlapB", 109, 10, 60, 21);
+    Edit("ED_TouchA", 10, 40, 100, 21);
+    Edit("ED_TouchB", 110, 40, 60, 21);
+    // Below one another: one row shared, or none.
+    Edit("ED_RowA", 200, 10, 80, 21);
+    Edit("ED_RowB", 200, 30, 80, 21);
+    Edit("ED_StackA", 300, 10, 80, 21);
+    Edit("ED_StackB", 300, 31, 80, 21);
+    // The client area's right and bottom edges: ending on them, or a pixel past.
+    Edit("ED_RightEdge", Client.Width() - 50, 70, 50, 21);
+    Edit("ED_RightOut", Client.Width() - 49, 100, 50, 21);
+    Edit("ED_BottomEdge", 10, Client.Height() - 21, 60, 21);
+    Edit("ED_BottomOut", 80, Client.Height() - 20, 60, 21);
+    Edit("ED_LeftOut", -1, 130, 60, 21);
+    // Captions exactly as wide as they need, and a pixel narrower.
+    const QString Text = QStringLiteral("Średnica zewnętrzna");
+    auto Label = [&](const char* Name, int Top, int Less) {
+        auto* L = new TLabel(F);
+        L->SetName(QLatin1String(Name));
+        L->SetAutoSize(false);
+        L->SetParent(F);
+        L->SetCaption(Text);
+        L->SetBounds(10, Top, LayoutTextWidth(L, Text) - Less, 16);
+        return L;
+    };
+    Label("L_Fits", 160, 0);
+    Label("L_Cut", 180, 1);
+    auto Button = [&](const char* Name, int Top, int Less) {
+        auto* B = new TButton(F);
+        B->SetName(QLatin1String(Name));
+        B->SetParent(F);
+        B->SetCaption(Text);
+        B->SetBounds(200, Top, LayoutTextWidth(B, Text) + 8 - Less, 25);
+        return B;
+    };
+    Button("BT_Fits", 160, 0);
+    Button("BT_Cut", 190, 1);
+    Application->ProcessMessages();
+
+    TLayoutCheck Check;
+    Check.CheckPages(F, QStringLiteral("fixture"));
+    const QStringList Faults = Check.Faults();
+    const QString All = Faults.join(QLatin1Char('\n'));
+    const struct {
+        const char* Control;
+        const char* Says;  // empty: no fault
+    } Cases[] = {
+        {"ED_OverlapA", "overlaps"},  {"ED_TouchA", ""},         {"ED_TouchB", ""},
+        {"ED_RowA", "overlaps"},      {"ED_StackA", ""},         {"ED_StackB", ""},
+        {"ED_RightEdge", ""},         {"ED_RightOut", "outside"}, {"ED_BottomEdge", ""},
+        {"ED_BottomOut", "outside"},  {"ED_LeftOut", "outside"},  {"L_Fits", ""},
+        {"L_Cut", "text cut"},        {"BT_Fits", ""},           {"BT_Cut", "text cut"},
+    };
+    // The lines that name a control (for an overlap, the first of the two).
+    auto Naming = [&](const char* Control) {
+        QStringList L;
+        for (const QString& Line : Faults)
+            if (Line.contains(QStringLiteral("| %1:").arg(QLatin1String(Control))) ||
+                Line.contains(QStringLiteral("| %1 and ").arg(QLatin1String(Control))))
+                L << Line;
+        return L;
+    };
+    for (const auto& C : Cases) {
+        const QStringList L = Naming(C.Control);
+        if (*C.Says) {
+            EXPECT_EQ(L.size(), 1) << C.Control << ":\n" << All.toStdString();
+            EXPECT_TRUE(L.join(QLatin1Char('\n')).contains(QLatin1String(C.Says))) << C.Control << ":\n" << All.toStdString();
+        } else {
+            EXPECT_TRUE(L.isEmpty()) << C.Control << ":\n" << All.toStdString();
+        }
+    }
+    // The overlaps name both controls and the one shared column or row.
+    EXPECT_TRUE(All.contains(QStringLiteral("ED_OverlapA and ED_OverlapB"))) << All.toStdString();
+    EXPECT_TRUE(All.contains(QStringLiteral("share (109,10 1x21)"))) << All.toStdString();
+    EXPECT_TRUE(All.contains(QStringLiteral("share (200,30 80x1)"))) << All.toStdString();
+    EXPECT_EQ(Faults.size(), 7) << All.toStdString();
+    FreeObject(F);
+    Application->ProcessMessages();
+}

@@ -6,6 +6,8 @@
 #include "drawing/VectPicture.h"
 #include "printing/PlotPreview.h"
 
+#include <set>
+
 namespace {
 
 TEST_F(PreviewForm, PlotPreviewZoomStepsAndSheets) {
@@ -291,6 +293,64 @@ TEST_F(PreviewForm, PlotPreviewNearTheSheetLimitDrawsOutlinesOnly) {
     R.Paint();
     EXPECT_FALSE(R.S->OutlinesOnly());
     EXPECT_EQ(R.S->LaidOutSheets(), L.Rows * L.Columns);
+}
+
+
+// Sheets too small for their labels drawn as outlines: the lines between two columns (rows) are drawn
+// only where a sheet is at least 8 pixels wide (high), so a tiling long in one direction shows its sheets
+// parted along the other; no labels either way. Drawings long across and long down, on upright and lying
+// sheets, give every mix of the two directions.
+TEST_F(PreviewForm, PlotPreviewPartsOutlinedSheetsOnlyAlongTheDirectionWideEnough) {
+    std::set<std::pair<bool, bool>> Found;
+    for (Integer Orientation : {1, 2})
+        for (bool Across : {true, false})
+            for (Integer Far = 20000; Far <= 400000; Far = Far * 3 / 2) {
+                SCOPED_TRACE(testing::Message() << "orientation " << Orientation << (Across ? ", across " : ", down ") << Far);
+                TPlotPrev* Made = nullptr;
+                [&] {
+                    TPlotPreviewRig R(Form, 400, 300);
+                    Made = R.P;
+                    TPictureLayOut& L = R.L;
+                    L.Orientation = Orientation;
+                    R.Pic.BaseLayer->AddObject(Across ? new TTestShape(Far, 0, 10, 10) : new TTestShape(0, Far, 10, 10));
+                    L.StandardScale = 100;
+                    R.Paint();
+                    if (!R.S->OutlinesOnly() || Int64(L.Rows) * L.Columns > TCustomPicturePlotData::MaxSheets) return;
+                    EXPECT_EQ(R.S->LaidOutSheets(), 0);
+                    const double A = double(R.S->ClientWidth()) / L.SheetWidth, B = double(R.S->ClientHeight()) / L.SheetHeight;
+                    const bool Columns = L.ColumnAdvance * A >= 8, Rows = L.RowAdvance * B >= 8;
+                    Found.insert({Columns, Rows});
+                    const QImage* Img = GetWindowImage(R.S->Handle());
+                    ASSERT_TRUE(Img);
+                    auto Red = [&](int X, int Y) {
+                        if (X < 0 || Y < 0 || X >= Img->width() || Y >= Img->height()) return false;
+                        const QRgb C = Img->pixel(X, Y);
+                        return qRed(C) > 200 && qGreen(C) < 80 && qBlue(C) < 80;
+                    };
+                    const int W = std::min(Img->width(), RoundEven(L.SheetWidth * A)),
+                              H = std::min(Img->height(), RoundEven(L.SheetHeight * B));
+                    // The first inner line of each kind, away from the outline: solid where drawn, and
+                    // crossed only by the lines of the other kind where not.
+                    if (L.Columns > 2) {
+                        const int X = RoundEven((L.FirstColumnAdvance + double(L.ColumnAdvance)) * A);
+                        int N = 0;
+                        for (int Y = 1; Y < H - 1; ++Y) N += Red(X, Y);
+                        if (Columns) EXPECT_GT(N, (H - 2) * 9 / 10) << "column line at " << X;
+                        else EXPECT_LE(N, L.Rows + 1) << "column line at " << X;
+                    }
+                    if (L.Rows > 2) {
+                        const int Y = RoundEven((L.FirstRowAdvance + double(L.RowAdvance)) * B);
+                        int N = 0;
+                        for (int X = 1; X < W - 1; ++X) N += Red(X, Y);
+                        if (Rows) EXPECT_GT(N, (W - 2) * 9 / 10) << "row line at " << Y;
+                        else EXPECT_LE(N, L.Columns + 1) << "row line at " << Y;
+                    }
+                }();
+                FreeObject(Made);
+            }
+    EXPECT_TRUE(Found.count({true, true}));
+    EXPECT_TRUE(Found.count({true, false}));
+    EXPECT_TRUE(Found.count({false, true}));
 }
 
 }  // namespace

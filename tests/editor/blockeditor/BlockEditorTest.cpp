@@ -806,3 +806,66 @@ TEST_F(BlockEditorTest, TheObjectTablesRecordsLetGoOfTheObjectsOfACopyThatGoes) 
             EXPECT_EQ(Options.Options, 1 << 1);
         }
 }
+
+// The system blocks' edit dialog opened the product's way on an 800x600 screen and on the usual one: the
+// dialog fits the screen, and the block shown (the one the dialog opens at, then every block of the
+// sample catalogue through a click on its row) lies inside its drawing window. The dialog sizes the item
+// form after the form fitted its first block to a larger window: that block stood outside the window.
+TEST_F(BlockEditorTest, OnEveryScreenSizeTheEditDialogShowsTheWholeBlockInItsWindow) {
+    QTemporaryDir Dir;
+    QProcess P;
+    P.start(QStringLiteral("python3"), {SourcePath("/tools/make_sample_catalogs.py"), Dir.path()});
+    ASSERT_TRUE(P.waitForFinished(60000) && P.exitCode() == 0) << P.readAllStandardError().toStdString();
+    TSystemBlocks* Blocks = SystemBlocks();
+    ASSERT_NE(Blocks, nullptr);
+    Blocks->Load(Dir.path() + QLatin1Char('/'));
+    TCat* Sys = Blocks->Cat_SystemBlocks;
+    ASSERT_GT(Sys->GetCount(), 0);
+    const QString First = Sys->GetItem(0)->GetSymbol();
+    for (const QSize Size : {QSize(800, 600), QSize(1024, 768)}) {
+        SCOPED_TRACE(testing::Message() << Size.width() << "x" << Size.height());
+        const QRect Work(0, 0, Size.width(), Size.height());
+        SetScreenGeometry({TMonitorGeometry{QRect(QPoint(0, 0), Size), Work}});
+        int Checked = 0;
+        bool Done = false;
+        SetModalHook([&](const TModalEvent& E) {
+            auto* Dlg = dynamic_cast<TF_CatEx*>(E.Form);
+            if (!Dlg || E.Phase != TModalPhase::Idle || Done) return;
+            auto* F = dynamic_cast<TF_CatPictureItem*>(Dlg->ItemForm());
+            if (!F || !F->CurrentBlock) return;
+            Done = true;
+            const TRect D = Dlg->BoundsRect();
+            EXPECT_TRUE(D.Left >= Work.left() && D.Top >= Work.top() && D.Right <= Work.right() + 1 && D.Bottom <= Work.bottom() + 1)
+                << D.Left << "," << D.Top << " " << D.Right << "," << D.Bottom;
+            // Each block as a click on its row shows it.
+            TEditCatListBox* L = Dlg->LB_Items;
+            for (Integer Row = 0; Row < L->Items()->Count(); ++Row) {
+                L->SetTopIndex(Row);
+                InputClick(L->Handle(), TPoint(5, L->ItemRect(Row).Top + 4));
+                Application->ProcessMessages();
+                TBlock* B = F->CurrentBlock;
+                if (!B || !F->DrawWnd->Picture()) continue;
+                SCOPED_TRACE(B->GetSymbol().toStdString());
+                const TRect X = B->Picture->GetExtents(false);
+                if (X.Right <= X.Left && X.Bottom <= X.Top) continue;
+                const TPoint A = F->DrawWnd->WorldToClient(TPoint(X.Left, X.Top));
+                const TPoint Z = F->DrawWnd->WorldToClient(TPoint(X.Right, X.Bottom));
+                const TRect Client = F->DrawWnd->ClientRect();
+                EXPECT_GT(Client.Width(), 50);
+                EXPECT_GT(Client.Height(), 50);
+                for (const TPoint& Q : {A, Z}) {
+                    EXPECT_TRUE(Q.X >= Client.Left && Q.X <= Client.Right && Q.Y >= Client.Top && Q.Y <= Client.Bottom)
+                        << Q.X << "," << Q.Y << " in " << Client.Width() << "x" << Client.Height();
+                }
+                ++Checked;
+            }
+            Dlg->Btn_Cancel->Click();
+        });
+        String Result;
+        Sys->Edit(First, true, Result);
+        SetModalHook({});
+        EXPECT_TRUE(Done);
+        EXPECT_GT(Checked, 0);
+    }
+    ResetScreenGeometry();
+}

@@ -7,7 +7,17 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHeaderView>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPrinter>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
 
 namespace {
 class DialogTest : public ControlsTest {
@@ -164,4 +174,124 @@ TEST_F(DialogTest, OpenAndSaveDialogsAnsweredByTheSink) {
     Sink.QueueCancel();
     EXPECT_FALSE(Save->Execute());
     EXPECT_EQ(Sink.Last().Kind, TFileDialogKind::Save);
+}
+
+namespace {
+// Key presses of Text sent to W as the keyboard sends them.
+void SendKeys(QWidget* W, const QString& Text) {
+    for (QChar Ch : Text) {
+        QKeyEvent Press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(Ch));
+        QCoreApplication::sendEvent(W, &Press);
+        QKeyEvent Release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(Ch));
+        QCoreApplication::sendEvent(W, &Release);
+    }
+}
+}  // namespace
+
+// On a loaded machine the user's typing may reach the save dialog before the dialog's own step that gives
+// the name the keyboard and selects its text: whether the first keys reach the name or another control
+// (the list), the name is all that was typed (the step selected the first part, and the rest replaced
+// it; keys sent to the list were lost; either way the file went under another name).
+TEST_F(DialogTest, ANameTypedBeforeTheSaveDialogsFocusStepIsKeptWhole) {
+    for (const char* First : {"fileNameEdit", "listView"}) {
+        SCOPED_TRACE(First);
+        QTemporaryDir Dir;
+        ASSERT_TRUE(Dir.isValid());
+        auto* Save = new TSaveDialog(Form);
+        Save->SetTitle(QStringLiteral("Zachowaj projekt"));
+        Save->SetInitialDir(Dir.path());
+        QString After;
+        SetModalHook([&](const TModalEvent& E) {
+            if (E.Phase != TModalPhase::Opened) return;
+            auto* D = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(D, nullptr);
+            auto* Edit = D->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* To = D->findChild<QWidget*>(QLatin1String(First));
+            ASSERT_NE(Edit, nullptr);
+            ASSERT_NE(To, nullptr);
+            // The first half now, as the dialog shows: its first key to that control, the next ones where
+            // the keyboard is then (as the display delivers them); the rest once the dialog's queued steps
+            // have run.
+            SendKeys(To, QStringLiteral("k"));
+            SendKeys(D->focusWidget() ? D->focusWidget() : To, QStringLiteral("otłow"));
+            const auto Close = E.Close;
+            QTimer::singleShot(0, D, [Edit, Close, &After] {
+                SendKeys(Edit->window()->focusWidget() ? Edit->window()->focusWidget() : Edit, QStringLiteral("nia.ard"));
+                After = Edit->text();
+                Close(IDOK);
+            });
+        });
+        EXPECT_TRUE(Save->Execute());
+        SetModalHook(nullptr);
+        EXPECT_EQ(After, QStringLiteral("kotłownia.ard"));
+        EXPECT_EQ(Save->FileName(), Dir.filePath(QStringLiteral("kotłownia.ard")));
+    }
+}
+
+// The file dialogs' detail view: the size and the date columns take their whole texts (the Polish date
+// and time are longer than the short format Qt sizes the column for) and their headers.
+TEST_F(DialogTest, TheFileDialogsDetailColumnsHoldTheirTexts) {
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    {
+        QFile F(Dir.filePath(QStringLiteral("przyklad.ard")));
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write(QByteArray(1500, 'x'));
+        F.close();
+        ASSERT_TRUE(F.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(F.setFileTime(QDateTime(QDate(2026, 12, 28), QTime(23, 58)), QFileDevice::FileModificationTime));
+    }
+    auto* Open = new TOpenDialog(Form);
+    Open->SetTitle(QStringLiteral("Otwórz projekt"));
+    Open->SetInitialDir(Dir.path());
+    struct TColumn {
+        QString Text;
+        int Size = 0, Content = 0, Header = 0;
+    } Seen[2];
+    bool Read = false;
+    SetModalHook([&](const TModalEvent& E) {
+        if (E.Phase != TModalPhase::Opened) return;
+        auto* D = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(D, nullptr);
+        // The user switches to the details.
+        D->setViewMode(QFileDialog::Detail);
+        auto* Poll = new QTimer(D);
+        const auto Close = E.Close;
+        auto* Waited = new QElapsedTimer;
+        Waited->start();
+        QObject::connect(Poll, &QTimer::timeout, D, [&Seen, &Read, D, Poll, Close, Waited] {
+            auto* View = D->findChild<QTreeView*>(QStringLiteral("treeView"));
+            const QModelIndex Root = View ? View->rootIndex() : QModelIndex();
+            int Row = -1;
+            for (int R = 0; View && R < View->model()->rowCount(Root); ++R)
+                if (View->model()->index(R, 0, Root).data().toString() == QLatin1String("przyklad.ard")) Row = R;
+            // At most a minute on a loaded machine.
+            if ((Row < 0 || !View->isVisible()) && Waited->elapsed() < 60000) return;
+            Poll->stop();
+            delete Waited;
+            if (Row >= 0) {
+                QApplication::processEvents();
+                Read = true;
+                const int Columns[] = {1, 3};
+                for (int I = 0; I < 2; ++I) {
+                    Seen[I].Text = View->model()->index(Row, Columns[I], Root).data().toString();
+                    Seen[I].Size = View->header()->sectionSize(Columns[I]);
+                    Seen[I].Content = static_cast<QAbstractItemView*>(View)->sizeHintForColumn(Columns[I]);
+                    Seen[I].Header = View->header()->sectionSizeHint(Columns[I]);
+                }
+            }
+            Close(IDCANCEL);
+        });
+        Poll->start(10);
+    });
+    EXPECT_FALSE(Open->Execute());
+    SetModalHook(nullptr);
+    ASSERT_TRUE(Read);
+    EXPECT_EQ(Seen[1].Text, QStringLiteral("28.12.2026 23:58"));
+    for (const TColumn& C : Seen) {
+        SCOPED_TRACE(C.Text.toStdString());
+        EXPECT_GT(C.Content, 0);
+        EXPECT_GE(C.Size, C.Content);
+        EXPECT_GE(C.Size, C.Header);
+    }
 }
