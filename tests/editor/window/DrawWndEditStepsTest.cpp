@@ -763,6 +763,46 @@ TEST_F(DrawWndEditStepCasesB, AMirroredCopyThatComesToNothingChangesNothing) {
     EXPECT_EQ(Kept, 24);
 }
 
+// The other way round: the redo of a deletion leaves what the deletion left, also on a layer thawed
+// since (a label or mark on a frozen layer, taken off its deleted host). Before, the redo took it with the
+// host: other bytes than the deletion's.
+TEST_F(DrawWndEditStepCasesB, TheRedoOfADeletionLeavesWhatTheDeletionLeftOnALayerThawedSince) {
+    for (const bool Group : {false, true}) {
+        SCOPED_TRACE(Group ? "a group" : "a host alone");
+        Fresh();
+        TLayer* Frozen = Pic->NewLayer(QStringLiteral("Opisy"));
+        auto* Host = new TLineObject(-50, 0, 50, 0);
+        Pic->BaseLayer->AddObject(Host);
+        auto* Label = new TLabelObject(-40, 5, -20, 60);
+        Frozen->AddObject(Label);
+        Label->SetAttachedTo(Host);
+        auto* Mark = new TKotaObject(0, 0);
+        Frozen->AddObject(Mark);
+        Mark->SetAttachedTo(Host);
+        auto* Rect = new TRectangleObject(80, -40, 120, -10);
+        Pic->BaseLayer->AddObject(Rect);
+        Application->ProcessMessages();
+        Select({Host, Rect});
+        if (Group) {
+            Command(0xFDD);
+            Pic->ClearUndo();
+        }
+        Frozen->SetFrozen(true);
+        const QByteArray Before = Bytes();
+        Command(WM_CLEAR);
+        const QByteArray Deleted = Bytes();
+        ASSERT_NE(Deleted, Before);
+        ASSERT_EQ(Label->Host, nullptr);
+        Command(WM_UNDO);
+        ASSERT_TRUE(SameBytes(Bytes(), Before));
+        Frozen->SetFrozen(false);
+        Command(0xFCD);
+        EXPECT_TRUE(SameBytes(Bytes(), Deleted)) << "redo";
+        Command(WM_UNDO);
+        EXPECT_TRUE(SameBytes(Bytes(), Before)) << "undo after redo";
+    }
+}
+
 // A group moved with another object, one of its members on a frozen layer with a mark on it there: the
 // member moves with its group and ends its move, and the mark with it, so that the move's undo takes both
 // back. Before, the picture ended no selected object on a frozen layer: the mark stayed moving, and the
