@@ -8,6 +8,7 @@
 #include "editor/window/EditorTools.h"
 
 #include "drawing/DrawState.h"
+#include "drawing/EllipseObjects.h"
 #include "drawing/GraphClipBoard.h"
 #include "drawing/GroupObject.h"
 #include "drawing/KotaObjects.h"
@@ -801,6 +802,52 @@ TEST_F(DrawWndEditStepCasesB, TheRedoOfADeletionLeavesWhatTheDeletionLeftOnALaye
         Command(WM_UNDO);
         EXPECT_TRUE(SameBytes(Bytes(), Before)) << "undo after redo";
     }
+}
+
+// A group whose member is a zero-length line, arc or rectangle with a mark on it, moved by the keys and by
+// the mouse: the member stays (a deletion takes a member only with its group) and ends its move, and the
+// mark with it, so that the move's undo takes the mark back. Before, the member "deleted itself" at the end
+// of its move, which the deletion refused: an empty deletion joined the step, and the mark, never ended,
+// stayed where the move put it when the move was undone.
+TEST_F(DrawWndEditStepCasesB, AGroupsZeroSizeMemberEndsItsMoveWithWhatHangsOnIt) {
+    struct TCase {
+        const char* Name;
+        std::function<TGraphObject*()> Make;
+    };
+    const TCase Cases[] = {{"a zero-length line", [] { return new TLineObject(-30, 20, -30, 20); }},
+                           {"an empty rectangle", [] { return new TRectangleObject(-30, 20, -30, 20); }},
+                           {"a flat arc", [] { return new TArcObject(-30, 20, -30, 20); }}};
+    for (const TCase& C : Cases)
+        for (const bool Mouse : {false, true}) {
+            SCOPED_TRACE(testing::Message() << C.Name << (Mouse ? ", by the mouse" : ", by the keys"));
+            Fresh();
+            TGraphObject* Member = C.Make();
+            Pic->BaseLayer->AddObject(Member);
+            auto* Mark = new TKotaObject(-30, 20);
+            Pic->BaseLayer->AddObject(Mark);
+            Mark->SetAttachedTo(Member);
+            auto* Line = new TLineObject(-90, -50, 100, 10);
+            Pic->BaseLayer->AddObject(Line);
+            Application->ProcessMessages();
+            Select({Member, Line});
+            Command(0xFDD);
+            ASSERT_NE(Line->OwnerGroup, nullptr);
+            Pic->ClearUndo();
+            Select({Line->OwnerGroup});
+            const TBefore B = Take(false);
+            if (Mouse) {
+                const TPoint At = PickPoint(Line);
+                ASSERT_NE(At.X, EmptyInt);
+                DragAlong({At, TPoint{At.X + Pixels(7), At.Y + Pixels(3)}}, false, {});
+            } else {
+                InputMouseMove(Screen(TPoint{-215, -165}));
+                CtrlArrow(VK_DOWN);
+            }
+            bool Changed = false;
+            EXPECT_TRUE(OneStepExactlyWhenChanged(B, Changed));
+            EXPECT_TRUE(Changed);
+            EXPECT_EQ(Mark->Host, Member);
+        }
 }
 
 // A group moved with another object, one of its members on a frozen layer with a mark on it there: the
