@@ -2,6 +2,7 @@
 
 #include "drawing/DrawState.h"
 #include "drawing/GraphObject.h"
+#include "drawing/LineObjects.h"
 #include "drawing/Undo.h"
 #include "drawing/VectPicture.h"
 #include "drawing/config/DrawConfig.h"
@@ -132,10 +133,12 @@ void TGraphClipBoard::PasteTo(TVectPicture* Picture, bool AddToPrevious) {
     St.CurrentUndoPaste = nullptr;
     if (Picture->CanAddUndo()) {
         TUndoPaste* U = Picture->NewUndoPaste(50);
+        // Opened with the redo list and the older steps kept: a paste that pastes nothing changes
+        // nothing (TEnd below).
         if (AddToPrevious)
             Picture->UndoList->AddSubItem(U);
         else
-            Picture->UndoList->Add(U);
+            Picture->UndoList->Open(U);
         St.CurrentUndoPaste = U;
     }
     St.PasteRefused = false;
@@ -157,6 +160,12 @@ void TGraphClipBoard::PasteTo(TVectPicture* Picture, bool AddToPrevious) {
             Targets.Adopt();
         }
         if (!Copy) return;
+        // A copy that would delete itself at the end of its move (a zero-length line, an empty rectangle)
+        // is no copy: freed at once, with no step, so that a paste of only such changes nothing.
+        if (auto* L = dynamic_cast<TLineObject*>(Copy); L && L->DeletesItselfAtEndMove()) {
+            Picture->DeleteObject(Copy, false, false, false);
+            return;
+        }
         ++Pasted;
         // A paste into a drawing without undo records nothing.
         if (St.CurrentUndoPaste) St.CurrentUndoPaste->Objects.push_back(Copy);
@@ -181,10 +190,17 @@ void TGraphClipBoard::PasteTo(TVectPicture* Picture, bool AddToPrevious) {
             TDrawState& S = DrawState();
             if (S.PasteRefused) ShowError(20104);
             S.PasteRefused = false;
-            // Nothing pasted (every layer refused): no step for a paste that changed nothing.
+            // Nothing pasted (every layer refused, every copy came to nothing): no step for a paste that
+            // changed nothing, and the redo list as it was; something pasted: the redo list goes.
             TUndoPaste* U = S.CurrentUndoPaste;
-            if (U && !Clip->Pasted && !Merged && P->UndoList && P->UndoList->Last() == U)
-                P->UndoList->AtFree(P->UndoList->Count() - 1);
+            if (U && !Merged && P->UndoList) {
+                if (!Clip->Pasted) {
+                    if (P->UndoList->Last() == U) P->UndoList->AtFree(P->UndoList->Count() - 1);
+                } else {
+                    P->ClearRedo();
+                    P->UndoList->TrimOlder();
+                }
+            }
             S.CurrentUndoPaste = nullptr;
             P->EndMulSelect();
         }

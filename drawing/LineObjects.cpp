@@ -135,7 +135,8 @@ void TLineObject::Scale(double Factor) {
 bool TLineObject::DeletesItselfAtEndMove() {
     // While a step is replayed nothing records the deletion: freed, the object would be read again by
     // the step (and by the steps that hold it). The move that made it so recorded it already.
-    TVectPicture* P = dX == 0 && dY == 0 && DeleteWhenDegenerate() ? GetPicture() : nullptr;
+    // A group's member stays (a deletion takes a member only with its group): it ends its move as any.
+    TVectPicture* P = dX == 0 && dY == 0 && !OwnerGroup && DeleteWhenDegenerate() ? GetPicture() : nullptr;
     return P && !P->Replaying() && !P->EndingMoveOfNothing;
 }
 

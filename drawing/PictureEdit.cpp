@@ -393,8 +393,11 @@ void TVectPicture::EndMove(bool OnlyStarted) {
         if (Constructed)
             Moved.push_back(Constructed);
         else
+            // A selected object on a frozen layer moves only with its group (as a member) and then ends
+            // its move too: ended by nothing, what hangs on it would stay moving, and the move's undo,
+            // which starts only what is not yet moving, would leave it where the move put it.
             for (TGraphObject* O : Selection)
-                if (!FrozenLayer(O) && (!OnlyStarted || (O->StateFlags & sfMoveStarted))) Moved.push_back(O);
+                if ((!FrozenLayer(O) || (O->StateFlags & sfMoveStarted)) && (!OnlyStarted || (O->StateFlags & sfMoveStarted))) Moved.push_back(O);
         for (auto It = Moved.begin(); It != Moved.end();) {
             TGraphObject* O = *It;
             O->AddToRegion(&R);
@@ -660,10 +663,11 @@ void TVectPicture::PasteAt(Integer X, Integer Y) {
         Clip->PasteDX = std::clamp(Clip->PasteDX, std::min(0, -MaxRecordCoord - Reach.Left), std::max(0, MaxRecordCoord - Reach.Right));
         Clip->PasteDY = std::clamp(Clip->PasteDY, std::min(0, -MaxRecordCoord - Reach.Top), std::max(0, MaxRecordCoord - Reach.Bottom));
     }
+    const bool WasModified = Modified;
     Clip->PasteTo(this, false);
     if (DrawState().LayersAddedByClone && OnAddedLayersDuringPaste) OnAddedLayersDuringPaste(this);
-    // Every copy refused (a frozen layer): nothing changed.
-    if (Clip->Pasted > 0 || DrawState().LayersAddedByClone) Modified = true;
+    // Every copy refused (a frozen layer) or come to nothing (freed as it was made): nothing changed.
+    Modified = Clip->Pasted > 0 || DrawState().LayersAddedByClone ? true : WasModified;
 }
 
 void TVectPicture::MirrorCopy(int Edge, Integer Grid) {
@@ -680,6 +684,7 @@ void TVectPicture::MirrorCopy(int Edge, Integer Grid) {
     }
     if (!Done) return;
     PasteAt(Clip->Bounds.Left, Clip->Bounds.Bottom);
+    if (Clip->Pasted == 0) return;
     if (!Windows.empty())
         if (IDrawWindow* W = FindOtherDrawWnd(Windows, nullptr))
             W->ScrollIntoView(TRect{Clip->Bounds.Left + Clip->PasteDX, Clip->Bounds.Top + Clip->PasteDY,

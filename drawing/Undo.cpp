@@ -540,6 +540,19 @@ void TUndoPaste::Execute(bool, TVectPicture* P) {
         for (TGraphObject* O : Pasted) O->MarkSelected();
         if (Many) P->EndMulSelect();
     }
+    // The redo of a deletion takes no dependent the deletion left (on a layer thawed since).
+    std::unordered_set<TGraphObject*> Took;
+    TUndoDelete* D = TakesFrozen ? nullptr : DrawState().CurrentUndoDelete;
+    if (D) {
+        Took.insert(Pasted.begin(), Pasted.end());
+        D->Only = &Took;
+    }
+    struct TOnly {
+        TUndoDelete* D;
+        ~TOnly() {
+            if (D) D->Only = nullptr;
+        }
+    } Reset{D};
     P->DeleteSelection();
 }
 
@@ -608,7 +621,9 @@ void TUndoDelete::Take(TGraphObject* Obj, TGraphObject* Host) {
                 else
                     FreeObject(D);
             } else {
-                Take(D, DHost);
+                // A redone deletion leaves what the deletion left (one on a layer frozen then and thawed
+                // since), so that the redo gives the deletion's bytes.
+                if (!Only || Only->contains(D)) Take(D, DHost);
                 // One the deletion leaves in the drawing (a group's member, one on a frozen layer) gets
                 // the host back when the deletion is undone.
                 if (DHost == Obj && !Holds(D)) Detached.emplace_back(D, Obj);

@@ -7,6 +7,7 @@
 #include "drawing/Layer.h"
 #include "objects/tools/UndoRedo.h"
 
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -213,6 +214,9 @@ public:
     std::vector<std::pair<TGraphObject*, TGraphObject*>> Detached;
     // A paste taken back (its opposite keeps thawing frozen layers), not a deletion.
     bool TakesFrozen = false;
+    // Set while a deletion is redone: the dependents it may take with their hosts (those the deletion
+    // took); the others it leaves, taken off their hosts, as the deletion did.
+    const std::unordered_set<TGraphObject*>* Only = nullptr;
     void GetUndoCaption(String& S) override;
     void GetRedoCaption(String& S) override;
     TUndoItem* CreateOpposite(TVectPicture* Picture) override;

@@ -8,6 +8,7 @@
 #include "editor/window/EditorTools.h"
 
 #include "drawing/DrawState.h"
+#include "drawing/EllipseObjects.h"
 #include "drawing/GraphClipBoard.h"
 #include "drawing/GroupObject.h"
 #include "drawing/KotaObjects.h"
@@ -707,4 +708,198 @@ TEST_F(DrawWndEditStepCasesB, TheRedoOfADeletionTakesWhatTheDeletionTookFromALay
         Command(WM_UNDO);
         EXPECT_TRUE(SameBytes(Bytes(), Before)) << "undo after redo";
     }
+}
+
+// A mirrored copy whose copies come to nothing (a zero-length line, an empty rectangle, which delete
+// themselves at the end of their move; objects on a layer frozen since they were selected) changes nothing: no step, the redo list and the flag as they were; with an ordinary
+// object beside them, one step that undoes and redoes to the bytes. Before, the copy's deletion was
+// joined to the paste's step, which stayed, and the paste emptied the redo list even when it pasted
+// nothing.
+TEST_F(DrawWndEditStepCasesB, AMirroredCopyThatComesToNothingChangesNothing) {
+    struct TCase {
+        const char* Name;
+        std::function<TGraphObject*()> Make;
+        bool Freeze, WithOrdinary;
+    };
+    const TCase Cases[] = {
+        {"a zero-length line", [] { return new TLineObject(40, 30, 40, 30); }, false, false},
+        {"an empty rectangle", [] { return new TRectangleObject(40, 30, 40, 30); }, false, false},
+        {"a zero-length line beside a line", [] { return new TLineObject(40, 30, 40, 30); }, false, true},
+        {"an empty rectangle beside a line", [] { return new TRectangleObject(40, 30, 40, 30); }, false, true},
+        {"a line on a frozen layer", [] { return new TLineObject(40, 30, 70, 50); }, true, false},
+    };
+    int Kept = 0;
+    for (const TCase& C : Cases)
+        for (const UINT Cmd : {0xFE1u, 0xFE2u, 0xFE3u, 0xFE4u})
+            for (const bool Marked : {false, true}) {
+                SCOPED_TRACE(testing::Message() << C.Name << ", command " << std::hex << Cmd << (Marked ? ", marked before" : ""));
+                Fresh();
+                TLayer* L = Pic->NewLayer(QStringLiteral("Inne"));
+                TGraphObject* Obj = C.Make();
+                L->AddObject(Obj);
+                std::vector<TGraphObject*> Sel{Obj};
+                if (C.WithOrdinary) {
+                    auto* Line = new TLineObject(-60, -40, -20, -10);
+                    Pic->BaseLayer->AddObject(Line);
+                    Sel.push_back(Line);
+                }
+                // A step to redo: a rectangle moved by a key and the move undone.
+                auto* Other = new TRectangleObject(-150, -120, -100, -90);
+                Pic->BaseLayer->AddObject(Other);
+                Application->ProcessMessages();
+                Select({Other});
+                InputMouseMove(Screen(TPoint{-215, -165}));
+                CtrlArrow(VK_RIGHT);
+                Command(WM_UNDO);
+                ASSERT_EQ(Pic->RedoList->Count(), 1);
+                Select(Sel);
+                if (C.Freeze) L->SetFrozen(true);
+                const TBefore B = Take(Marked);
+                Command(Cmd);
+                bool Changed = false;
+                EXPECT_TRUE(OneStepExactlyWhenChanged(B, Changed));
+                EXPECT_EQ(Changed, C.WithOrdinary);
+                Kept += Pic->RedoList->Count() == 1;
+            }
+    EXPECT_EQ(Kept, 24);
+}
+
+// The other way round: the redo of a deletion leaves what the deletion left, also on a layer thawed
+// since (a label or mark on a frozen layer, taken off its deleted host). Before, the redo took it with the
+// host: other bytes than the deletion's.
+TEST_F(DrawWndEditStepCasesB, TheRedoOfADeletionLeavesWhatTheDeletionLeftOnALayerThawedSince) {
+    for (const bool Group : {false, true}) {
+        SCOPED_TRACE(Group ? "a group" : "a host alone");
+        Fresh();
+        TLayer* Frozen = Pic->NewLayer(QStringLiteral("Opisy"));
+        auto* Host = new TLineObject(-50, 0, 50, 0);
+        Pic->BaseLayer->AddObject(Host);
+        auto* Label = new TLabelObject(-40, 5, -20, 60);
+        Frozen->AddObject(Label);
+        Label->SetAttachedTo(Host);
+        auto* Mark = new TKotaObject(0, 0);
+        Frozen->AddObject(Mark);
+        Mark->SetAttachedTo(Host);
+        auto* Rect = new TRectangleObject(80, -40, 120, -10);
+        Pic->BaseLayer->AddObject(Rect);
+        Application->ProcessMessages();
+        Select({Host, Rect});
+        if (Group) {
+            Command(0xFDD);
+            Pic->ClearUndo();
+        }
+        Frozen->SetFrozen(true);
+        const QByteArray Before = Bytes();
+        Command(WM_CLEAR);
+        const QByteArray Deleted = Bytes();
+        ASSERT_NE(Deleted, Before);
+        ASSERT_EQ(Label->Host, nullptr);
+        Command(WM_UNDO);
+        ASSERT_TRUE(SameBytes(Bytes(), Before));
+        Frozen->SetFrozen(false);
+        Command(0xFCD);
+        EXPECT_TRUE(SameBytes(Bytes(), Deleted)) << "redo";
+        Command(WM_UNDO);
+        EXPECT_TRUE(SameBytes(Bytes(), Before)) << "undo after redo";
+    }
+}
+
+// A group whose member is a zero-length line, arc or rectangle with a mark on it, moved by the keys and by
+// the mouse: the member stays (a deletion takes a member only with its group) and ends its move, and the
+// mark with it, so that the move's undo takes the mark back. Before, the member "deleted itself" at the end
+// of its move, which the deletion refused: an empty deletion joined the step, and the mark, never ended,
+// stayed where the move put it when the move was undone.
+TEST_F(DrawWndEditStepCasesB, AGroupsZeroSizeMemberEndsItsMoveWithWhatHangsOnIt) {
+    struct TCase {
+        const char* Name;
+        std::function<TGraphObject*()> Make;
+    };
+    const TCase Cases[] = {{"a zero-length line", [] { return new TLineObject(-30, 20, -30, 20); }},
+                           {"an empty rectangle", [] { return new TRectangleObject(-30, 20, -30, 20); }},
+                           {"a flat arc", [] { return new TArcObject(-30, 20, -30, 20); }}};
+    for (const TCase& C : Cases)
+        for (const bool Mouse : {false, true}) {
+            SCOPED_TRACE(testing::Message() << C.Name << (Mouse ? ", by the mouse" : ", by the keys"));
+            Fresh();
+            TGraphObject* Member = C.Make();
+            Pic->BaseLayer->AddObject(Member);
+            auto* Mark = new TKotaObject(-30, 20);
+            Pic->BaseLayer->AddObject(Mark);
+            Mark->SetAttachedTo(Member);
+            auto* Line = new TLineObject(-90, -50, 100, 10);
+            Pic->BaseLayer->AddObject(Line);
+            Application->ProcessMessages();
+            Select({Member, Line});
+            Command(0xFDD);
+            ASSERT_NE(Line->OwnerGroup, nullptr);
+            Pic->ClearUndo();
+            Select({Line->OwnerGroup});
+            const TBefore B = Take(false);
+            if (Mouse) {
+                const TPoint At = PickPoint(Line);
+                ASSERT_NE(At.X, EmptyInt);
+                DragAlong({At, TPoint{At.X + Pixels(7), At.Y + Pixels(3)}}, false, {});
+            } else {
+                InputMouseMove(Screen(TPoint{-215, -165}));
+                CtrlArrow(VK_DOWN);
+            }
+            bool Changed = false;
+            EXPECT_TRUE(OneStepExactlyWhenChanged(B, Changed));
+            EXPECT_TRUE(Changed);
+            EXPECT_EQ(Mark->Host, Member);
+        }
+}
+
+// A group moved with another object, one of its members on a frozen layer with a mark on it there: the
+// member moves with its group and ends its move, and the mark with it, so that the move's undo takes both
+// back. Before, the picture ended no selected object on a frozen layer: the mark stayed moving, and the
+// undo, which starts only what is not yet moving, left it where the move put it. By the keys and by the
+// mouse; the member a line or a rectangle; the group alone too (which does not move).
+TEST_F(DrawWndEditStepCasesB, AGroupsMemberOnAFrozenLayerEndsItsMoveWithWhatHangsOnIt) {
+    int Changes = 0;
+    for (const bool Rect : {false, true})
+        for (const bool Mouse : {false, true})
+            for (const bool Alone : {false, true}) {
+                SCOPED_TRACE(testing::Message() << (Rect ? "a rectangle" : "a line") << (Mouse ? ", by the mouse" : ", by the keys")
+                                                << (Alone ? ", the group alone" : ""));
+                Fresh();
+                TLayer* Frozen = Pic->NewLayer(QStringLiteral("Opisy"));
+                TLayer* Other = Pic->NewLayer(QStringLiteral("Inne"));
+                TGraphObject* Member = Rect ? static_cast<TGraphObject*>(new TRectangleObject(14, 40, 60, 80)) : new TLineObject(14, 40, 60, 80);
+                Frozen->AddObject(Member);
+                auto* Mark = new TKotaObject(29, 68);
+                Frozen->AddObject(Mark);
+                Mark->SetAttachedTo(Member);
+                auto* Line = new TLineObject(-90, -50, 100, 10);
+                Pic->BaseLayer->AddObject(Line);
+                auto* Point = new TPointObject(-150, -20);
+                Pic->BaseLayer->AddObject(Point);
+                auto* Label = new TTextLabelObject(-140, -10, -120, 20);
+                Label->SetTextValue(QStringLiteral("Opis"));
+                Other->AddObject(Label);
+                Label->SetAttachedTo(Point);
+                Application->ProcessMessages();
+                Select({Member, Line});
+                Command(0xFDD);
+                ASSERT_NE(Line->OwnerGroup, nullptr);
+                Pic->ClearUndo();
+                Frozen->SetFrozen(true);
+                std::vector<TGraphObject*> Sel{Line->OwnerGroup};
+                if (!Alone) Sel.push_back(Label);
+                Select(Sel);
+                const TBefore B = Take(false);
+                if (Mouse) {
+                    const TPoint At = PickPoint(Line);
+                    ASSERT_NE(At.X, EmptyInt);
+                    DragAlong({At, TPoint{At.X + Pixels(7), At.Y + Pixels(3)}}, false, {});
+                } else {
+                    InputMouseMove(Screen(TPoint{-215, -165}));
+                    CtrlArrow(VK_RIGHT);
+                }
+                bool Changed = false;
+                EXPECT_TRUE(OneStepExactlyWhenChanged(B, Changed));
+                EXPECT_EQ(Mark->Host, Member);
+                Changes += Changed;
+            }
+    EXPECT_EQ(Changes, 4);
 }
