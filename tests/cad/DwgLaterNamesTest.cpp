@@ -89,20 +89,20 @@ TNames Renamed(const TNames& N, const std::vector<TRename>& R) {
             Renamed(N.Inserted, R)};
 }
 
-std::string Joined(const QStringList& L) { return L.join(QStringLiteral(" | ")).toStdString(); }
+std::string NamesJoined(const QStringList& L) { return L.join(QStringLiteral(" | ")).toStdString(); }
 
-QStringList Sorted(QStringList L) {
+QStringList NamesSorted(QStringList L) {
     L.sort();
     return L;
 }
 
 // Blocks in any order (a DWG written lists the paper space first).
 void ExpectNames(const TNames& Got, const TNames& Want) {
-    EXPECT_EQ(Joined(Got.Layers), Joined(Want.Layers));
-    EXPECT_EQ(Joined(Sorted(Got.Blocks)), Joined(Sorted(Want.Blocks)));
-    EXPECT_EQ(Joined(Got.Texts), Joined(Want.Texts));
-    EXPECT_EQ(Joined(Got.EntityLayers), Joined(Want.EntityLayers));
-    EXPECT_EQ(Joined(Got.Inserted), Joined(Want.Inserted));
+    EXPECT_EQ(NamesJoined(Got.Layers), NamesJoined(Want.Layers));
+    EXPECT_EQ(NamesJoined(NamesSorted(Got.Blocks)), NamesJoined(NamesSorted(Want.Blocks)));
+    EXPECT_EQ(NamesJoined(Got.Texts), NamesJoined(Want.Texts));
+    EXPECT_EQ(NamesJoined(Got.EntityLayers), NamesJoined(Want.EntityLayers));
+    EXPECT_EQ(NamesJoined(Got.Inserted), NamesJoined(Want.Inserted));
 }
 
 } // namespace
@@ -167,13 +167,13 @@ TEST(DwgLaterNames, NamesAndTextsOutsideAsciiOfR2013AndR2018DrawingsComeBackExac
         const TDwgReading Second = DwgRead(Dwg, TDwgEngine::LibDxfrw);
         EXPECT_TRUE(Second.Partial);
         const TNames Fallback = Names(*TDxfDocument::Read(Second.Dxf));
-        EXPECT_EQ(Joined(Sorted(Fallback.Layers)), Joined(Sorted(Want.Layers)));
+        EXPECT_EQ(NamesJoined(NamesSorted(Fallback.Layers)), NamesJoined(NamesSorted(Want.Layers)));
         for (const TRename& R : C.Renames) {
             if (Before.Blocks.contains(R.Old)) {
                 EXPECT_TRUE(Fallback.Blocks.contains(R.New)) << R.New.toStdString();
             }
             if (Before.Texts.contains(R.Old) && !R.Attribute) {
-                EXPECT_TRUE(Fallback.Texts.contains(R.New)) << Joined(Fallback.Texts);
+                EXPECT_TRUE(Fallback.Texts.contains(R.New)) << NamesJoined(Fallback.Texts);
             }
         }
     }
