@@ -61,16 +61,17 @@ function(ard_test_path target name path)
   set_source_files_properties("${out}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
-# ard_entry_timer(<out> <entry name>)
-# The command prefix that runs a CTest entry under /usr/bin/time, which appends the entry's processor
-# time (user, system, wall, name) to ARD_ENTRY_TIMES; scripts/test lists the longest entries from it.
-# Empty where there is no /usr/bin/time.
 # What AddressSanitizer does in every test entry and the programs it starts (they inherit it): leaks
 # reported at exit, and freed memory held back 32 MB deep instead of 256 MB. A test's processes touch
 # far less memory then, which took some 20 % off an entry's processor time; a use after free is still
 # found while the freed block is among the last 32 MB freed.
 set(ARD_ASAN_TEST_OPTIONS "detect_leaks=1:quarantine_size_mb=32")
 set(ARD_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=${ARD_ASAN_TEST_OPTIONS};UBSAN_OPTIONS=print_stacktrace=1")
+
+# ard_entry_timer(<out> <entry name>)
+# The command prefix that runs a CTest entry under /usr/bin/time, which appends the entry's processor
+# time (user, system, wall, name) to ARD_ENTRY_TIMES; scripts/test lists the longest entries from it.
+# Empty where there is no /usr/bin/time.
 find_program(ARD_TIME_PROGRAM time PATHS /usr/bin NO_DEFAULT_PATH)
 if(ARD_TIME_PROGRAM)
   set(ARD_ENTRY_TIMES ${CMAKE_BINARY_DIR}/Testing/entry-times.txt)
@@ -120,10 +121,12 @@ function(ard_test name)
     set(suites_regex "${ARD_OPTIMISED_SUITES}")
   endif()
   set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+  # The entries' environment, its list separator written as '|' for the script's command line.
+  string(REPLACE ";" "|" props "${ARD_TEST_ENVIRONMENT}")
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
             ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${name}> -DNAME=${name} -DOUT=${suites_file}
-            "-DPROPS=QT_QPA_PLATFORM=offscreen|ASAN_OPTIONS=${ARD_ASAN_TEST_OPTIONS}|UBSAN_OPTIONS=print_stacktrace=1"
+            "-DPROPS=${props}"
             "-DTIMER=${ARD_TIME_PROGRAM}" "-DTIMES=${ARD_ENTRY_TIMES}" "-DSUITES=${suites_regex}" "-DEACH=${each}"
             "-DCOSTS=${CMAKE_SOURCE_DIR}/tests/suite-costs.txt"
             -P ${ARD_CMAKE_DIR}/ArdSuites.cmake
