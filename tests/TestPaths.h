@@ -4,6 +4,7 @@
 // that uses it (ard_test_path, cmake/ArdLibrary.cmake), not given as a definition: the compiler cache
 // makes paths on the command line relative, not a path inside a definition, so every file given one
 // missed the cache in a clone in another folder.
+#include <QFileInfo>
 #include <QString>
 
 namespace ArdPath {
@@ -23,3 +24,10 @@ inline QString SourcePath(const char* Rel = "") {
 
 // A program of the build (ArdPath::...).
 inline QString BuiltProgram(const char* Path) { return QString::fromUtf8(Path); }
+
+// The system's python3 (where scripts/setup installs ezdxf), not the first on the PATH: a version
+// manager's shim there starts some forty processes for each run.
+inline QString Python3() {
+    const QString System = QStringLiteral("/usr/bin/python3");
+    return QFileInfo::exists(System) ? System : Python3();
+}

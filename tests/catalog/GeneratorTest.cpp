@@ -25,7 +25,7 @@ namespace {
 // Runs the generator with Args into a fresh folder; empty when python3 is missing or it failed.
 QString Generate(QTemporaryDir& Dir, const QStringList& Args) {
     QProcess P;
-    P.start(QStringLiteral("python3"),
+    P.start(Python3(),
             QStringList{SourcePath("/tools/make_sample_catalogs.py")} + Args + QStringList{Dir.path()});
     if (!P.waitForFinished(60000) || P.exitCode() != 0) {
         ADD_FAILURE() << "generator: " << P.readAllStandardError().toStdString();

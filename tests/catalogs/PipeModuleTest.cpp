@@ -769,7 +769,7 @@ TEST_F(PipeModule, AnEditedPipeIsSavedToTheFileChosenAndReadsBack) {
     ASSERT_TRUE(QFile::exists(Chosen));
     // The generator's own reader of the layout: the version of the pipe file and every pipe.
     QProcess Reader;
-    Reader.start(QStringLiteral("python3"), {SourcePath("/tools/make_sample_catalogs.py"), QStringLiteral("--read"), Chosen});
+    Reader.start(Python3(), {SourcePath("/tools/make_sample_catalogs.py"), QStringLiteral("--read"), Chosen});
     ASSERT_TRUE(Reader.waitForFinished(30000));
     ASSERT_EQ(Reader.exitCode(), 0) << Reader.readAllStandardError().toStdString();
     const QStringList Lines = QString::fromUtf8(Reader.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -11,7 +11,7 @@
 // failed.
 inline QString MakeSampleCatalogs(const QTemporaryDir& Dir, const QStringList& Options = {}) {
     QProcess P;
-    P.start(QStringLiteral("python3"),
+    P.start(Python3(),
             QStringList{SourcePath("/tools/make_sample_catalogs.py")} + Options + QStringList{Dir.path()});
     return P.waitForFinished(60000) && P.exitCode() == 0 ? Dir.path() + QLatin1Char('/') : QString();
 }
@@ -20,7 +20,7 @@ inline QString MakeSampleCatalogs(const QTemporaryDir& Dir, const QStringList& O
 // rows of pipes and of valves with presets); empty when it failed to read the file.
 inline QStringList GeneratorLines(const QString& Option, const QString& File) {
     QProcess P;
-    P.start(QStringLiteral("python3"), {SourcePath("/tools/make_sample_catalogs.py"), Option, File});
+    P.start(Python3(), {SourcePath("/tools/make_sample_catalogs.py"), Option, File});
     if (!P.waitForFinished(30000) || P.exitStatus() != QProcess::NormalExit || P.exitCode() != 0) return {};
     return QString::fromUtf8(P.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }

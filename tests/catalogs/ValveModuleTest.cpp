@@ -835,7 +835,7 @@ TEST_F(ValveModuleDialogs, PresetsEditedThroughTheTablesAreSavedAndReadBackByBot
     ASSERT_TRUE(Dzt->Cat->SaveToFile(Saved, ValvesVerInfo()));
     // The generator's own reader: every item, the edited description.
     QProcess P;
-    P.start(QStringLiteral("python3"), {SourcePath("/tools/make_sample_catalogs.py"), QStringLiteral("--read"), Saved});
+    P.start(Python3(), {SourcePath("/tools/make_sample_catalogs.py"), QStringLiteral("--read"), Saved});
     ASSERT_TRUE(P.waitForFinished(60000));
     const QStringList Lines = QString::fromUtf8(P.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(Lines.size(), Count + 1);

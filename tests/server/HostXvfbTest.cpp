@@ -162,7 +162,7 @@ TEST(HostXvfb, ALoadFromAnotherHostDuringADialogIsRefusedAndTheDialogAnswersAlon
     ASSERT_FALSE(Sample.isEmpty());
     // Another folder whose producers come in the reverse order: the dialog's rows would show others.
     QProcess Gen;
-    Gen.start(QStringLiteral("python3"), {QStringLiteral("-c"),
+    Gen.start(Python3(), {QStringLiteral("-c"),
                                           QStringLiteral("import sys; sys.path.insert(0, sys.argv[1]); import make_sample_catalogs as m; "
                                                          "m.PRODUCERS.reverse(); m.make_catalogues(sys.argv[2])"),
                                           SourcePath("/tools"), OtherDir.path()});

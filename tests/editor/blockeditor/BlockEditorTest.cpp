@@ -629,7 +629,7 @@ TEST_F(BlockEditorTest, TheEditorsGlyphsFillTheToolbarTheLookUpsTheCursorAndTheT
 TEST_F(BlockEditorTest, ACancelledEditLeavesEveryBlockOfTheCatalogueByteForByte) {
     QTemporaryDir Dir;
     QProcess P;
-    P.start(QStringLiteral("python3"), {SourcePath("/tools/make_sample_catalogs.py"), Dir.path()});
+    P.start(Python3(), {SourcePath("/tools/make_sample_catalogs.py"), Dir.path()});
     ASSERT_TRUE(P.waitForFinished(60000) && P.exitCode() == 0) << P.readAllStandardError().toStdString();
     TSystemBlocks* Blocks = SystemBlocks();
     ASSERT_NE(Blocks, nullptr);
@@ -752,7 +752,7 @@ TPointsOptions OpenPointsOptions() {
 TEST_F(BlockEditorTest, TheObjectTablesRecordsLetGoOfTheObjectsOfACopyThatGoes) {
     QTemporaryDir Dir;
     QProcess Make;
-    Make.start(QStringLiteral("python3"), {SourcePath("/tools/make_sample_catalogs.py"), Dir.path()});
+    Make.start(Python3(), {SourcePath("/tools/make_sample_catalogs.py"), Dir.path()});
     ASSERT_TRUE(Make.waitForFinished(60000) && Make.exitCode() == 0) << Make.readAllStandardError().toStdString();
     TSystemBlocks* Blocks = SystemBlocks();
     ASSERT_NE(Blocks, nullptr);
@@ -814,7 +814,7 @@ TEST_F(BlockEditorTest, TheObjectTablesRecordsLetGoOfTheObjectsOfACopyThatGoes) 
 TEST_F(BlockEditorTest, OnEveryScreenSizeTheEditDialogShowsTheWholeBlockInItsWindow) {
     QTemporaryDir Dir;
     QProcess P;
-    P.start(QStringLiteral("python3"), {SourcePath("/tools/make_sample_catalogs.py"), Dir.path()});
+    P.start(Python3(), {SourcePath("/tools/make_sample_catalogs.py"), Dir.path()});
     ASSERT_TRUE(P.waitForFinished(60000) && P.exitCode() == 0) << P.readAllStandardError().toStdString();
     TSystemBlocks* Blocks = SystemBlocks();
     ASSERT_NE(Blocks, nullptr);

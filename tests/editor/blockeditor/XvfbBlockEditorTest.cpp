@@ -38,7 +38,7 @@ bool Click(const TXvfbSession& S, const QList<int>& At) {
 
 bool MakeSamples(const QTemporaryDir& Dir) {
     QProcess P;
-    P.start(QStringLiteral("python3"), {SourcePath("/tools/make_sample_catalogs.py"), Dir.path()});
+    P.start(Python3(), {SourcePath("/tools/make_sample_catalogs.py"), Dir.path()});
     return P.waitForFinished(60000) && P.exitCode() == 0;
 }
 

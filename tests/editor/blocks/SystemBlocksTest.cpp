@@ -36,7 +36,7 @@ QByteArray FileBytes(const QString& Name) {
 // The sample catalogue folder (ending in a separator); empty when the generator failed.
 QString Samples(QTemporaryDir& Dir) {
     QProcess P;
-    P.start(QStringLiteral("python3"), {SourcePath("/tools/make_sample_catalogs.py"), Dir.path()});
+    P.start(Python3(), {SourcePath("/tools/make_sample_catalogs.py"), Dir.path()});
     if (!P.waitForFinished(60000) || P.exitCode() != 0) {
         ADD_FAILURE() << "generator: " << P.readAllStandardError().toStdString();
         return QString();

@@ -23,7 +23,7 @@ int Ink(const TXwdImage& Img, const QList<int>& R, QRgb Back) {
 TEST(XvfbBlocks, TheCatalogueDialogDrawsBlocksInItsRowsAndPreview) {
     QTemporaryDir Dir;
     QProcess P;
-    P.start(QStringLiteral("python3"), {SourcePath("/tools/make_sample_catalogs.py"), Dir.path()});
+    P.start(Python3(), {SourcePath("/tools/make_sample_catalogs.py"), Dir.path()});
     ASSERT_TRUE(P.waitForFinished(60000) && P.exitCode() == 0);
     const TXvfbRun Run = RunOnXvfb(BuiltProgram(ArdPath::BlocksDemo),
                                    {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),

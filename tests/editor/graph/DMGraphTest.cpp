@@ -34,7 +34,7 @@ namespace {
 // The sample catalogue folder of tools/make_sample_catalogs.py (ending in a separator); empty on failure.
 QString Samples(QTemporaryDir& Dir) {
     QProcess P;
-    P.start(QStringLiteral("python3"), {SourcePath("/tools/make_sample_catalogs.py"), Dir.path()});
+    P.start(Python3(), {SourcePath("/tools/make_sample_catalogs.py"), Dir.path()});
     if (!P.waitForFinished(60000) || P.exitCode() != 0) {
         ADD_FAILURE() << "generator: " << P.readAllStandardError().toStdString();
         return QString();
