@@ -300,6 +300,10 @@ TEST_F(TabEdit, TheEditorPaintsItsFrameTextColourAndFillHandle) {
     W->CloseEditor();
     W->ShowEditor();
     ASSERT_TRUE(E());
+    // The text unselected and the caret in its off phase: the text's own colour shows (inverted, red was
+    // seen only where the caret happened to invert it back).
+    SendMessage(E()->Handle(), EM_SETSEL, 0, 0);
+    HideCaret(E()->Handle());
     E()->Update();
     const QImage* Img = GetWindowImage(E()->Handle());
     ASSERT_TRUE(Img);
