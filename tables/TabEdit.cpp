@@ -73,6 +73,23 @@ TTabEdit::TTabEdit(TTab* View, Byte Charset, TBtnStyle BtnStyle, Word Style, TPo
     SetColor(View->Color());
     SetBounds(Left, Top, Width, Height);
     SetParent(View);
+    // Every character a cell can hold (its Windows-1250 bytes from 32 up), measured once for the editor.
+    String CellChars;
+    for (int B = 32; B < 256; ++B)
+        if (const QChar Ch = AnsiToChar(uint8_t(B)); IsCellChar(Ch)) CellChars += Ch;
+    HDC Dc = Canvas()->Handle();
+    HGDIOBJ Old = SelectObject(Dc, Font()->Handle());
+    GetTextInkOverhang(Dc, CellChars, &FInk);
+    SelectObject(Dc, Old);
+    // A row too low for the frame and that ink: the editor grows over the rows beside it, evenly. The text
+    // at the row's top lost the accent of "Ś" under the frame.
+    Canvas()->Font()->Assign(Font());
+    FTextHeight = Canvas()->TextHeight(QStringLiteral("W"));
+    const Integer Need = FTextHeight + FInk.Top + FInk.Bottom + 4;
+    if (Height < Need) {
+        FRise = (Need - Height + 1) / 2;
+        SetBounds(Left, Top - FRise, Width, Need);
+    }
     AdjustWidth();
 }
 
@@ -115,6 +132,7 @@ void TTabEdit::SetText(const String& Text) {
     FCapacity = std::max(FCapacity, Integer(Text.length()) + 1);
     FCaret = FSelStart = FSelEnd = FSelAnchor = 0;
     FFirstVisible = 0;
+    FShowWhole = true;
     Changed();
 }
 
@@ -301,6 +319,18 @@ void TTabEdit::AdjustWidth() {
     const Integer Bw = (FStyle & (esPullDown | esButton)) ? 2 * Cw - 2 : 0;
     const Integer Limit = FView->ClientWidth() - GetSystemMetrics(SM_CXHSCROLL);
     Integer L = Left(), W = Width();
+    if (FShowWhole) {
+        // A text handed over whole shows whole where the view has room, half a "W" clear of either side: the
+        // editor widens past its cell ("Czarny", a colour's name in a column of five, showed as "Czarn").
+        // Typing goes on by the rules below (a growing editor follows the text, others scroll it).
+        FShowWhole = false;
+        Integer Shown = Length();
+        while (Shown > 0 && FBuffer[Shown - 1] == QLatin1Char(' ')) --Shown;
+        const Integer TextNeed = std::min(TextWidthFrom(0, Shown) + Cw + FInk.Right, Limit);
+        FOrigWidth = std::max(FOrigWidth, TextNeed);
+        if (!(FStyle & (esGrow | esButton))) W = std::max(W, std::min(TextNeed + Bw, Limit));
+        if (L + W > Limit) L = std::max(0, Limit - W);
+    }
     for (int Guard = 0; Guard < 100; ++Guard) {
         const Integer Tw = TextWidthFrom(FFirstVisible, Length());
         Integer NL = L, NW = W;
@@ -332,10 +362,17 @@ TRect TTabEdit::FillHandle() const {
     return TRect(Width() - 6, Height() - 6, Width(), Height());
 }
 
+Integer TTabEdit::TextTop() {
+    const Integer Th = FTextHeight;
+    // Inside the two-pixel frame with the ink above and below the text's cell.
+    const Integer Lowest = 2 + FInk.Top, Highest = Height() - 2 - Th - FInk.Bottom;
+    return Lowest > Highest ? Lowest : std::clamp((Height() - Th) / 2, Lowest, Highest);
+}
+
 void TTabEdit::PlaceCaret() {
     if (!FCaretMade || !HandleAllocated()) return;
     const Integer Cw = Canvas()->TextWidth(QStringLiteral("W"));
-    SetCaretPos(Cw / 2 + std::max(0, FCaret - FFirstVisible) * Cw, (Height() - Canvas()->TextHeight(QStringLiteral("W"))) / 2);
+    SetCaretPos(Cw / 2 + std::max(0, FCaret - FFirstVisible) * Cw, TextTop());
 }
 
 void TTabEdit::Paint() {
@@ -355,13 +392,15 @@ void TTabEdit::Paint() {
         else if (FStyle & esBlue) FontColor = clBlue;
         C->Font()->SetColor(FontColor);
         const String Shown = FBuffer.mid(FFirstVisible);
-        const Integer X = Cw / 2, Y = (R.Height() - Th) / 2;
+        const Integer X = Cw / 2, Y = TextTop();
         C->Brush()->SetStyle(bsClear);
         TextOutCells(C, X, Y, Integer(Shown.length()), Shown, Cw);
         C->Brush()->SetStyle(bsSolid);
         if ((FFocused || FKeepSelection) && !(FStyle & esGray) && FSelStart != FSelEnd) {
+            // The selection takes the ink above and below the cells too.
             const Integer S = std::max(FSelStart, FFirstVisible), E = std::max(FSelEnd, FFirstVisible);
-            TRect Sel(X + (S - FFirstVisible) * Cw, Y, X + (E - FFirstVisible) * Cw, Y + Th);
+            TRect Sel(X + (S - FFirstVisible) * Cw, std::max(2, Y - FInk.Top), X + (E - FFirstVisible) * Cw,
+                      std::min(R.Height() - 2, Y + Th + FInk.Bottom));
             InvertRect(C->Handle(), &Sel);
         }
     }

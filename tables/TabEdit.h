@@ -80,6 +80,9 @@ public:
     bool Fresh() const { return FFresh; }
     Integer FirstVisible() const { return FFirstVisible; }
     bool EditFocused() const { return FFocused; }
+    // How far the editor stands above its cell's row: it is taller than the row where the row has no room
+    // for its frame and the ink of every character a cell can hold.
+    Integer Rise() const { return FRise; }
 
     // ---- TTableTarget: the application's edit actions reach the editor, which hands the table's on ----
     TTableTarget* CellEditorTable() override;
@@ -140,6 +143,9 @@ private:
     void DeleteSelection();
     bool DeleteChars(bool Forward);
     void AdjustWidth();
+    // The top of the text: centred, and lower or higher where the ink of a cell's characters (accents over
+    // capitals, descenders) would reach under the frame.
+    Integer TextTop();
     Integer WWidth();
     Integer TextWidthFrom(Integer From, Integer To);
     Integer PosAt(Integer X);
@@ -169,6 +175,12 @@ private:
     bool FKeepSelection = false;
     TPoint FCell;
     Integer FOrigWidth, FOrigLeft;
+    Integer FRise = 0;
+    Integer FTextHeight = 0;  // of "W" in the editor's font
+    // What the characters a cell can hold ink beyond their cells in the editor's font.
+    TInkOverhang FInk;
+    // The text was handed over whole (at opening, a pick from a list): it is shown whole.
+    bool FShowWhole = true;
     bool FCaretMade = false;
     bool FButtonPressed = false;
     // False once the editor is freed: a key handed to the view may close it (help boxes, row commands).

@@ -694,7 +694,7 @@ void TTab::EditorFollow() {
     LoadRow(Row);
     const Integer Left = (CellStart(C.X) - Scroller()->XPos) * CharWidth;
     SetRowText(Saved);
-    FEditor->SetBounds(Left, (HeaderRows() + C.Y - Y) * LineHeight, FEditor->Width(), FEditor->Height());
+    FEditor->SetBounds(Left, (HeaderRows() + C.Y - Y) * LineHeight - FEditor->Rise(), FEditor->Width(), FEditor->Height());
 }
 
 void TTab::ShowEditor() {

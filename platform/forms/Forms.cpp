@@ -600,10 +600,13 @@ TRect THintWindow::CalcHintRect(int MaxWidth, const String& AHint) {
     const int BorderX = GetSystemMetrics(SM_CXBORDER), BorderY = GetSystemMetrics(SM_CYBORDER);
     TRect R(0, 0, std::max(1, MaxWidth - 4 - 2 * BorderX), 0);
     DrawText(Dc, AHint, &R, DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+    // Room for what the characters ink beyond their cells (accents above capitals).
+    TInkOverhang Ink;
+    GetTextInkOverhang(Dc, AHint, &Ink);
     SelectFont(Dc, Old);
     ReleaseDC(FHandle, Dc);
-    R.Right += 4 + 2 * BorderX + 2;  // Paint's margins, the border, and a pixel against rounding
-    R.Bottom += 2 + 2 * BorderY;
+    R.Right += 4 + 2 * BorderX + 2 + Ink.Left + Ink.Right;  // Paint's margins, the border, and a pixel against rounding
+    R.Bottom += 2 + 2 * BorderY + Ink.Top + Ink.Bottom;
     return R;
 }
 
@@ -622,9 +625,19 @@ void THintWindow::Paint() {
     InflateRect(&R, -2, -1);
     Canvas()->Font()->SetColor(clInfoText);
     HDC Dc = Canvas()->Handle();
+    // The font CalcHintRect measured, selected here: the canvas's DC has none of the canvas's own until a
+    // canvas call needs it, and the device's default (16 pixels, bold) drew the hint wider than its window,
+    // "Otwórz z pliku" as "Otwórz z" and "Anuluj" without its "j".
+    HGDIOBJ Old = SelectObject(Dc, Font()->Handle());
+    TInkOverhang Ink;
+    GetTextInkOverhang(Dc, Caption(), &Ink);
+    R.Left += Ink.Left;
+    R.Top += Ink.Top;
     SetBkMode(Dc, TRANSPARENT);
     SetTextColor(Dc, COLORREF(ColorToRGB(clInfoText)));
-    DrawText(Dc, Caption(), &R, DT_LEFT | DT_NOPREFIX | DT_WORDBREAK);
+    // Not clipped to the lines' cells, whose room the overhang took.
+    DrawText(Dc, Caption(), &R, DT_LEFT | DT_NOPREFIX | DT_WORDBREAK | DT_NOCLIP);
+    SelectObject(Dc, Old);
 }
 
 // ---- TMonitor and TScreen ----

@@ -576,6 +576,15 @@ inline BOOL GetCharWidth(HDC Dc, UINT First, UINT Last, int* Widths) { return Ge
 BOOL GetCharABCWidths(HDC Dc, UINT First, UINT Last, ABC* Widths);
 int GetTextFace(HDC Dc, int Count, QString* Face);
 int GetTextCharset(HDC Dc);
+// Not GDI's: how far the ink of Text's characters, each at its own origin, reaches out of its character
+// cell in the DC's font: above the cell's top (the ascent over the baseline), below its bottom (the
+// descent), left of its origin and right of its advance; 0 where every character stays inside. The free
+// faces that stand in for the Windows ones keep those faces' ascents, and some of their accented capitals
+// ("Ś", "Ó") reach above them: a text drawn at the top of a box of its height loses their accents.
+struct TInkOverhang {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+BOOL GetTextInkOverhang(HDC Dc, const QString& Text, TInkOverhang* Overhang);
 
 using FONTENUMPROC = std::function<int(const ENUMLOGFONT* LogFont, const TEXTMETRIC* Metric, DWORD FontType)>;
 // One call per family (LogFont null or an empty face name) or per style of the named family.

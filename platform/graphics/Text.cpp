@@ -560,6 +560,40 @@ BOOL GetCharABCWidths(HDC Dc, UINT First, UINT Last, ABC* Widths) {
     return CharWidths(Dc, First, Last, Widths, [](int Advance) { return ABC{0, UINT(Advance), 0}; });
 }
 
+BOOL GetTextInkOverhang(HDC Dc, const QString& Text, TInkOverhang* Overhang) {
+    TDeviceContext* D = Gdi::DC(Dc);
+    if (!D || !Overhang) return FALSE;
+    const TFontRealization& Realization = DCFontRealization(D);
+    const TRealizedFont& F = Realization.Font;
+    if (!F.Valid()) return FALSE;
+    const std::u32string C = Text.toStdU32String();
+    std::vector<TCharInfo> Info(C.size());
+    F.CharInfos(C.data(), C.size(), Info.data());
+    std::vector<const TGlyphMask*> Masks(C.size());
+    F.GlyphMasks(Info.data(), Info.size(), Masks.data());
+    // In device pixels from the cell: the origin's left, the ascent's top.
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    for (std::size_t I = 0; I < C.size(); ++I) {
+        const TGlyphMask* M = Masks[I];
+        if (!M) continue;
+        // The pixels a run sets: covered at least half.
+        for (int Y = 0; Y < M->Height; ++Y)
+            for (int X = 0; X < M->Width; ++X)
+                if (M->Coverage[std::size_t(Y) * std::size_t(M->Width) + std::size_t(X)] >= 128) {
+                    const int PX = M->Left + X, PY = F.Ascent + M->Top + Y;
+                    Left = std::max(Left, -PX);
+                    Right = std::max(Right, PX + 1 - Info[I].Advance);
+                    Top = std::max(Top, -PY);
+                    Bottom = std::max(Bottom, PY + 1 - F.Height);
+                }
+    }
+    Overhang->Left = LogicalX(D, Left);
+    Overhang->Right = LogicalX(D, Right);
+    Overhang->Top = LogicalY(D, Top);
+    Overhang->Bottom = LogicalY(D, Bottom);
+    return TRUE;
+}
+
 int GetTextFace(HDC Dc, int Count, QString* Face) {
     TDeviceContext* D = Gdi::DC(Dc);
     if (!D) return 0;

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TextInk.h"
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -135,6 +137,49 @@ public:
     std::function<void(TObject*)> Again;
     TMessageBoxTestSink Boxes;
 };
+
+// The controls of Parent and below whose hints the application shows as the pointer rests on them.
+void HintedControls(TWinControl* Parent, std::vector<TControl*>& Out) {
+    for (int I = 0; I < Parent->ControlCount(); ++I) {
+        TControl* C = Parent->Controls(I);
+        if (!C->Visible() || !C->Enabled()) continue;
+        if (C->ShowHint() && !C->Hint().section(QLatin1Char('|'), 0, 0).isEmpty()) Out.push_back(C);
+        if (auto* W = dynamic_cast<TWinControl*>(C)) HintedControls(W, Out);
+    }
+}
+
+// Rests the pointer on each hinted control of F as a user does and checks the hint window's picture: the
+// short hint, pixel for pixel as the text drawn alone in the hint window's font. Answers the names checked.
+QStringList CheckHintsAreWhole(TCustomForm* F) {
+    std::vector<TControl*> Hinted;
+    HintedControls(F, Hinted);
+    QStringList Checked;
+    for (TControl* C : Hinted) {
+        const TPoint P = C->ClientToScreen(TPoint(C->Width() / 2, C->Height() / 2));
+        if (TControl::FindDragTarget(P, false) != C) continue;  // under another control: no hint of its own
+        SCOPED_TRACE(C->Name().toStdString());
+        InputMouseMove(P);
+        Application->ProcessMessages();
+        Application->HandleMessage();  // idle: the pointer is over the control
+        AdvanceClock(Application->HintPause);
+        Application->ProcessMessages();
+        THintWindow* H = Application->HintWindow();
+        EXPECT_TRUE(H && IsWindowVisible(H->Handle()));
+        if (!H || !IsWindowVisible(H->Handle())) continue;
+        const String Text = C->Hint().section(QLatin1Char('|'), 0, 0);
+        EXPECT_EQ(H->Caption(), Text);
+        H->Update();
+        const QImage* Img = GetWindowImage(H->Handle());
+        EXPECT_TRUE(Img);
+        if (!Img) continue;
+        const TInk Shown = InkOf(*Img, TRect(1, 1, Img->width() - 1, Img->height() - 1), Img->pixel(1, 1));
+        const TInk Drawn = DrawnTextInk(H->Font(), Text);
+        EXPECT_TRUE(Shown == Drawn) << "shown:\n" << InkPicture(Shown) << "drawn alone:\n" << InkPicture(Drawn);
+        Checked << C->Name();
+        Application->CancelHint();
+    }
+    return Checked;
+}
 
 }  // namespace
 
@@ -693,4 +738,40 @@ TEST_F(CatDlgTest, AFailureInsideEitherDialogFreesItAndLeavesTheCatalogueOutOfIt
         EXPECT_EQ(Result, "A2");
         EXPECT_FALSE(Cat->InDialog());
     }
+}
+
+// Every hint the catalogue dialogs show is painted whole: the list's buttons of the editing dialog
+// ("Otwórz z pliku", "Zachowaj w pliku" among them) and the producer button of the browsing dialog, each
+// reached by resting the pointer on it. Every catalogue kind opens these two forms with these actions' hints.
+// The hints were drawn in the device's default font, wider than the window measured for them: "Otwórz z",
+// "Zachowaj w", "Anulu".
+TEST_F(CatDlgTest, EveryHintOfTheCatalogueDialogsIsPaintedWhole) {
+    std::unique_ptr<TDM_Actions, TFreeObject> Actions(Create<TDM_Actions>(nullptr));
+    Cat->OnGetNewItem = [](TObject*, TCatItem*& New) { New = NewDocItem("", 1, ""); };
+    Cat->OnInsertItem = [](TObject*, TCatItem*, bool&) {};
+    // A catalogue that reads and writes item files, as the product's do: its file buttons are enabled.
+    Cat->OnLoadItems = [](TObject*, String&, TFileVerInfo*&, bool&) {};
+    Cat->OnStoreItems = [](TObject*, String&, TFileVerInfo*&, bool&) {};
+    QStringList Checked;
+    ThenIn<TF_CatEx>([&](TF_CatEx* F) {
+        F->LB_Items->SetFocus();
+        F->LB_Items->SetSelected(1, true);
+        Application->ProcessMessages();
+        Checked += CheckHintsAreWhole(F);
+        F->Btn_Cancel->Click();
+    });
+    String Result;
+    Cat->EditAndSelect(QStringLiteral("A2"), Result);
+    for (const char* Name : {"SB_Insert", "SB_Delete", "SB_Ok", "SB_Cancel", "SB_OpenFile", "SB_SaveFile", "SB_SelectAll"})
+        EXPECT_TRUE(Checked.contains(QLatin1String(Name))) << Name << " not reached: " << Checked.join(QLatin1Char(' ')).toStdString();
+    Checked.clear();
+    Handled = nullptr;
+    ThenIn<TF_Cat>([&](TF_Cat* F) {
+        MoveTo(F->LB_Items, 2);  // a row with a producer: its information button is enabled
+        Checked += CheckHintsAreWhole(F);
+        F->Btn_Cancel->Click();
+    });
+    Cat->Select(QStringLiteral("A1"), nullptr, Result);
+    EXPECT_EQ(Checked, QStringList{QStringLiteral("SB_ProdInfo")});
+    EXPECT_TRUE(Steps.empty());
 }

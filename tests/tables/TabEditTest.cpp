@@ -3,6 +3,8 @@
 // keeps the editor, and the editor following its row when the view scrolls.
 #include "TableTestSupport.h"
 
+#include "CellEditorInk.h"
+
 #include "objects/windows/Progress.h"
 #include "objects/tools/DrawHelpers.h"
 #include "objects/tools/Messages.h"
@@ -300,6 +302,10 @@ TEST_F(TabEdit, TheEditorPaintsItsFrameTextColourAndFillHandle) {
     W->CloseEditor();
     W->ShowEditor();
     ASSERT_TRUE(E());
+    // The text unselected and the caret in its off phase: the text's own colour shows (inverted, red was
+    // seen only where the caret happened to invert it back).
+    SendMessage(E()->Handle(), EM_SETSEL, 0, 0);
+    HideCaret(E()->Handle());
     E()->Update();
     const QImage* Img = GetWindowImage(E()->Handle());
     ASSERT_TRUE(Img);
@@ -608,4 +614,89 @@ TEST_F(TabEdit, MovingOntoARowWithoutAShownCellClosesTheEditorOfTheRowAbove) {
     for (const std::string& C : Checks) EXPECT_EQ(C.find('Z'), std::string::npos) << C;
     EXPECT_EQ(Shown(Rows[4]), "ab4 |4  ");
     EXPECT_EQ(Shown(Rows[6]), "ab6 |6  ");
+}
+
+// Every table's cell editor shows its text whole, opened by a click on its cell: view fonts of a fixed and
+// a proportional face, rows of the usual height and rows lower than the text (ccYMul 1.0 and 0.9), cells
+// without a button, with a pull-down or a button and growing ones, texts with accented capitals and
+// descenders, as long as the cell and three times longer (a colour's name in a narrow column), handed
+// over at opening and picked from a list. Inside its frame, clear of its button and fill handle, the
+// editor's picture is its text drawn alone, and the editor lies over its cell.
+namespace {
+class TabEditText : public TTabFormTest {
+protected:
+    void TearDown() override {
+        FreeObject(Form);
+        Application->ProcessMessages();
+        ResetTestServices();
+    }
+};
+}  // namespace
+
+TEST_F(TabEditText, EveryCellEditorShowsItsWholeText) {
+    struct TFace {
+        const char* Name;  // nullptr: the tables' own font
+        int Size;
+        bool Bold;
+    } Faces[] = {{nullptr, 0, false}, {"Courier New", 12, false}, {"Arial", 9, true}};
+    const Word Styles[] = {0, esPullDown, esButton, esGrow};
+    const char* Texts[] = {"Ściany", "ŻÓŁWj", "Ciemnopurpurowy", "gęś"};
+    MakeFormAndData("Kolor|Ilość");
+    for (int I = 0; I < 3; ++I) Rows.push_back(Row("xxxxx|1    "));
+    Data->HeaderChanged();
+    auto* W = new TTab(Form);
+    W->SetParent(Form);
+    W->SetBounds(10, 10, 460, 300);
+    W->SetTabData(Data);
+    Form->Show();
+    Application->ProcessMessages();
+    String Opening, Picked;
+    Word Style = 0;
+    Data->OnGetCellEditText = [&](TObject*, Integer, Integer C, String& S) {
+        if (C == 0) S = Opening;
+    };
+    Data->OnGetCellEditOptions = [&](TObject*, Integer, Integer C, Integer& MaxLen, Word& St, TBtnStyle& Btn, void*&) {
+        if (C != 0) return;
+        MaxLen = 20;
+        St |= Style;
+        if (Style & (esPullDown | esButton)) Btn = btnsArrowDown;
+    };
+    int Cases = 0;
+    for (const TFace& Face : Faces)
+        for (double YMul : {1.4, 1.0, 0.9}) {
+            if (Face.Name) {
+                W->SetDefaultFont(false);
+                W->Font()->SetName(QString::fromLatin1(Face.Name));
+                W->Font()->SetSize(Face.Size);
+                W->Font()->SetStyle(Face.Bold ? TFontStyles{fsBold} : TFontStyles{});
+            }
+            W->SetccYMul(YMul);
+            Application->ProcessMessages();
+            for (Word St : Styles)
+                for (const char* T : Texts)
+                    for (bool Pick : {false, true}) {
+                        SCOPED_TRACE(testing::Message() << (Face.Name ? Face.Name : "table font") << " x" << YMul << " style "
+                                                        << St << " " << T << (Pick ? " picked" : ""));
+                        Style = St;
+                        Opening = Pick ? QStringLiteral("a") : QString::fromUtf8(T);
+                        W->CloseEditor();
+                        const TRect Cell = W->CellRect(0, 1, 0, 1);
+                        AdvanceClock(GetDoubleClickTime() + 1);
+                        InputClick(W->Handle(), TPoint((Cell.Left + Cell.Right) / 2, (Cell.Top + Cell.Bottom) / 2));
+                        Application->ProcessMessages();
+                        TTabEdit* E = W->Editor();
+                        ASSERT_TRUE(E);
+                        ASSERT_EQ(E->Cell(), TPoint(0, 1));
+                        if (Pick) E->SetTextSelected(QString::fromUtf8(T));  // as a pull-down's choice comes
+                        ASSERT_EQ(E->GetText(), QString::fromUtf8(T));
+                        EXPECT_LE(E->Left(), Cell.Left);
+                        EXPECT_GE(E->Left() + E->Width(), Cell.Right);
+                        EXPECT_LE(E->Top(), Cell.Top);
+                        EXPECT_GE(E->Top() + E->Height(), Cell.Bottom);
+                        const std::string Cut = CellEditorTextCut(E);
+                        EXPECT_TRUE(Cut.empty()) << Cut;
+                        ++Cases;
+                    }
+        }
+    EXPECT_EQ(Cases, 3 * 3 * 4 * 4 * 2);
 }

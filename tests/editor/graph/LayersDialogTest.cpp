@@ -3,6 +3,7 @@
 #include "editor/graph/DMGraph.h"
 #include "editor/graph/LayerTableEditor.h"
 
+#include "CellEditorInk.h"
 #include "TestSupport.h"
 
 #include "catalog/DMActions.h"
@@ -404,3 +405,58 @@ TEST_F(LayersDialog, RemovingALayerLetsGoOfItsObjectsAndIsNotHandedBack) {
 }
 
 }  // namespace
+
+// The cell editor shows its cell's text whole in every cell of the layer dialog, opened as the drawing's
+// layer command opens it and walked with the keys a user moves by (Right along the first row, Down through
+// each column): inside its frame the editor's picture is its text drawn alone, pixel for pixel, and it lies
+// over its cell. The layers' names, colours and fonts give accented capitals, descenders and texts longer
+// than their columns. The editor cut the accent of "Ś" under its frame (the free face that stands in for
+// Courier New draws it above its ascent) and showed "Czarny" in the five characters of "Kolor" as "Czarn".
+TEST_F(LayersDialog, EveryCellEditorShowsItsWholeText) {
+    Layer("Ściany")->FontName = QStringLiteral("Times New Roman");
+    Layer("Okna")->SetPenColor(0x800080);
+    Layer("Okna")->SetBrushColor(0x008080);
+    Layer("Opisy")->SetPenColor(0x0000FF);
+    Picture->NewLayer(QStringLiteral("Żółte ogrodzenie"));
+    int Cells = 0;
+    auto Walk = [&](TF_Layers* F) {
+        TTab* T = F->Tab1;
+        const Integer Rows = F->TD_Layers->GetCount();
+        ASSERT_EQ(Rows, 4);
+        auto Key = [](WORD K) {
+            InputKeyPress(K);
+            Application->ProcessMessages();
+        };
+        // From the first cell of the first row.
+        while (T->Current().Y > 0) Key(VK_UP);
+        while (T->Current().X > 0) Key(VK_LEFT);
+        // Right from the last column goes on to the next row's first.
+        for (Integer Col = 0; T->Current() == TPoint(Col, 0); ++Col) {
+            for (Integer Row = 0; Row < Rows; ++Row) {
+                if (Row > 0) Key(VK_DOWN);
+                TTabEdit* E = T->Editor();
+                ASSERT_TRUE(E) << Col << "," << Row;
+                ASSERT_EQ(E->Cell(), TPoint(Col, Row));
+                SCOPED_TRACE(testing::Message() << "column " << Col << ", row " << Row << ": " << E->GetText().toStdString());
+                const TRect Cell = T->CellRect(Col, Row, Col, Row);
+                EXPECT_LE(E->Left(), Cell.Left);
+                EXPECT_GE(E->Left() + E->Width(), Cell.Right);
+                EXPECT_LE(E->Top(), Cell.Top);
+                EXPECT_GE(E->Top() + E->Height(), Cell.Bottom);
+                const std::string Cut = CellEditorTextCut(E);
+                EXPECT_TRUE(Cut.empty()) << Cut;
+                ++Cells;
+            }
+            for (Integer Row = 1; Row < Rows; ++Row) Key(VK_UP);
+            Key(VK_RIGHT);
+        }
+    };
+    Then([&](TF_Layers* F) {
+        Walk(F);
+        F->SetModalResult(mrCancel);
+    });
+    Graph->EditPictureLayers(Picture, String(), 0);
+    // The layer's glyph, name, line style, width and colour, fill colour, font name, style and size, the
+    // four flags.
+    EXPECT_EQ(Cells, 4 * 13);
+}

@@ -64,6 +64,57 @@ TEST(Text, WindowsFacesMeasureAsTheirMetricCompatibleFonts) {
     }
 }
 
+// What GetTextInkOverhang says of a character is what drawing it alone inks outside its cell (the origin
+// to the advance across, the top of the ascent to the bottom of the descent), for faces and sizes the
+// product's windows use and characters that stay inside and that do not: the acute accent of "Ś" and
+// "Ó" above Courier New's ascent, ogoneks and descenders below, italic overhangs to the right.
+TEST(Text, InkOverhangIsWhatTheCharactersInkOutsideTheirCells) {
+    const char* Faces[] = {"Courier New", "MS Sans Serif", "Arial", "Times New Roman", "Tahoma"};
+    const char* Chars[] = {"a", "Ś", "Ó", "Ż", "ę", "Ą", "j", "y", "f", "W", "|"};
+    bool Above = false;
+    for (const char* Face : Faces)
+        for (int Height : {-11, -13, -16})
+            for (int Weight : {FW_NORMAL, FW_BOLD})
+                for (bool Italic : {false, true})
+                    for (const char* Ch : Chars) {
+                        const QString Text = QString::fromUtf8(Ch);
+                        SCOPED_TRACE(testing::Message() << Face << " " << Height << " " << Weight << " " << Italic << " " << Ch);
+                        TestCanvasDC Dc(80, 80);
+                        Selected F(Dc, CreateFont(Height, 0, 0, 0, Weight, Italic, 0, 0, EASTEUROPE_CHARSET, 0, 0, 0, 0,
+                                                  QString::fromLatin1(Face)));
+                        SetBkMode(Dc, TRANSPARENT);
+                        ASSERT_TRUE(TextOut(Dc, 30, 30, Text));
+                        TEXTMETRIC TM;
+                        ASSERT_TRUE(GetTextMetrics(Dc, &TM));
+                        TSize S;
+                        ASSERT_TRUE(GetTextExtentPoint32(Dc, Text, &S));
+                        const QRect I = Ink(Dc);
+                        TInkOverhang O;
+                        ASSERT_TRUE(GetTextInkOverhang(Dc, Text, &O));
+                        if (I.isEmpty()) {  // a hairline under half a pixel wide ("|" at 11 pixels) sets none
+                            EXPECT_EQ(O.Left + O.Top + O.Right + O.Bottom, 0);
+                            continue;
+                        }
+                        EXPECT_EQ(O.Left, std::max(0, 30 - I.left()));
+                        EXPECT_EQ(O.Top, std::max(0, 30 - I.top()));
+                        EXPECT_EQ(O.Right, std::max(0, I.right() + 1 - (30 + int(S.cx))));
+                        EXPECT_EQ(O.Bottom, std::max(0, I.bottom() + 1 - (30 + int(TM.tmHeight))));
+                        Above = Above || O.Top > 0;
+                    }
+    // Some accent reaches above its cell (what made the function needed).
+    EXPECT_TRUE(Above);
+    // A run takes the farthest of its characters; no text has no overhang.
+    TestCanvasDC Dc(10, 10);
+    Selected F(Dc, MakeFont(QStringLiteral("Courier New"), -13, 0, FW_BOLD));
+    TInkOverhang One, Run, None{1, 1, 1, 1};
+    ASSERT_TRUE(GetTextInkOverhang(Dc, QStringLiteral("Ś"), &One));
+    ASSERT_TRUE(GetTextInkOverhang(Dc, QStringLiteral("abcŚdef"), &Run));
+    EXPECT_EQ(Run.Top, One.Top);
+    EXPECT_GT(One.Top, 0);
+    ASSERT_TRUE(GetTextInkOverhang(Dc, QString(), &None));
+    EXPECT_EQ(None.Top + None.Bottom + None.Left + None.Right, 0);
+}
+
 TEST(Text, HeightSignConvention) {
     TestCanvasDC Dc(10, 10);
     {

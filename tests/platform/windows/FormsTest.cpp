@@ -4,6 +4,10 @@
 #include "platform/core/FormResources.h"
 #include "platform/forms/Forms.h"
 
+#include "TextInk.h"
+
+#include <memory>
+
 namespace {
 // A windowed control that paints its colour; a graphic control that does the same on its parent.
 class TTestBox : public TCustomControl {
@@ -282,6 +286,52 @@ TEST_F(FormsTest, HintShowsAfterThePauseWithoutTakingTheActivation) {
     InputKeyPress('A');
     Application->ProcessMessages();
     EXPECT_FALSE(IsWindowVisible(Application->HintWindow()->Handle()));
+}
+
+// A hint window sized by CalcHintRect and shown by ActivateHint, as the application shows every control's
+// hint, paints its text whole: the same ink, pixel for pixel, as the text drawn alone in the window's font,
+// for hint fonts of several faces, sizes and styles and texts with accents and descenders. The window drew
+// in its device's default font (16 pixels, bold) instead of the one it measured: "Anuluj" lost its "j",
+// "Otwórz z pliku" showed as "Otwórz z".
+TEST_F(FormsTest, HintsArePaintedWholeInTheFontTheyWereMeasuredIn) {
+    struct TFace {
+        const char* Name;
+        int Size;
+        bool Bold, Italic;
+    } Faces[] = {{nullptr, 0, false, false},  // the screen's hint font, as the application's window takes it
+                 {"MS Sans Serif", 8, false, false},
+                 {"Arial", 10, true, false},
+                 {"Times New Roman", 12, false, true},
+                 {"Courier New", 9, false, false}};
+    const char* Texts[] = {"Anuluj", "Otwórz z pliku", "Zachowaj w pliku", "Zaznacz wszystkie",
+                           "Ściągnij żółty pręt", "Wybierz z listy typ urządzeń.", "Qj|gy"};
+    for (const TFace& Face : Faces) {
+        std::unique_ptr<THintWindow, TFreeObject> H(new THintWindow(Application));
+        if (Face.Name) {
+            H->Font()->SetName(QString::fromLatin1(Face.Name));
+            H->Font()->SetSize(Face.Size);
+            TFontStyles Style;
+            if (Face.Bold) Style.Include(fsBold);
+            if (Face.Italic) Style.Include(fsItalic);
+            H->Font()->SetStyle(Style);
+        }
+        for (const char* T : Texts) {
+            const String Text = QString::fromUtf8(T);
+            SCOPED_TRACE(testing::Message() << (Face.Name ? Face.Name : "hint font") << " " << T);
+            TRect R = H->CalcHintRect(Screen->Width(), Text);
+            OffsetRect(&R, 40, 40);
+            H->ActivateHint(R, Text);
+            H->Update();
+            const QImage* Img = GetWindowImage(H->Handle());
+            ASSERT_TRUE(Img);
+            // Inside the one-pixel border, against the window's face.
+            const TRect Inside(1, 1, Img->width() - 1, Img->height() - 1);
+            const TInk Shown = InkOf(*Img, Inside, Img->pixel(1, 1));
+            const TInk Drawn = DrawnTextInk(H->Font(), Text);
+            EXPECT_TRUE(Shown == Drawn) << "shown:\n" << InkPicture(Shown) << "drawn alone:\n" << InkPicture(Drawn);
+            ShowWindow(H->Handle(), SW_HIDE);
+        }
+    }
 }
 
 // An MDI frame's window answers WM_MDIGETACTIVE for the client window the layer does not make: the
