@@ -117,14 +117,16 @@ TEST(DwgHelperCancel, CancelEndsTheReadingWhileTheHelperConverts) {
 }
 
 // An engine's step grows with the drawing: every 16 MB of DWG count the limit once more. A silence of
-// 2.5 s under a limit of 1 s ends a small drawing's reading (22) and not that of 32 MB (before, the
-// engines' DXF writing of a million entities the product wrote ran past the 120 s once).
+// 8 s under a limit of 4 s ends a small drawing's reading (22) and not that of 48 MB, whose limit is 16 s
+// (before, the engines' DXF writing of a million entities the product wrote ran past the 120 s once).
+// The margins are seconds wide: the helper's start counts in its first silence, and on a loaded
+// machine a start took over a second.
 TEST(DwgHelperCancel, TheLimitGrowsWithTheDrawingsSize) {
     const HelperCancel::THelperSettings Keep;
     ClearDwgCache();
     StopDwgHelper();
-    SetDwgHelperTimeout(1000);
-    SetDwgHelperFolder(SteppingHelper(1, 2500));
+    SetDwgHelperTimeout(4000);
+    SetDwgHelperFolder(SteppingHelper(1, 8000));
     int Error = 0;
     try {
         DwgRead(Dwg + "small");
@@ -134,21 +136,21 @@ TEST(DwgHelperCancel, TheLimitGrowsWithTheDrawingsSize) {
     EXPECT_EQ(Error, ceDwgTimeout);
     ClearDwgCache();
     StopDwgHelper();
-    EXPECT_TRUE(DwgRead(QByteArray("AC1015") + QByteArray(32 * 1024 * 1024, 'x')).Dxf.contains("LINE"));
+    EXPECT_TRUE(DwgRead(QByteArray("AC1015") + QByteArray(48 * 1024 * 1024, 'x')).Dxf.contains("LINE"));
 }
 
 // A helper that says its steps goes on past the limit, as long as no step takes longer than it: six
-// steps of 400 ms under a limit of 1 s read whole; one that falls silent for longer is ended (22).
+// steps of 1.5 s under a limit of 4 s read whole; one that falls silent for longer is ended (22).
 TEST(DwgHelperCancel, TheLimitCountsFromTheHelpersLastStep) {
     const HelperCancel::THelperSettings Keep;
     ClearDwgCache();
     StopDwgHelper();
-    SetDwgHelperTimeout(1000);
-    SetDwgHelperFolder(SteppingHelper(6, 400));
+    SetDwgHelperTimeout(4000);
+    SetDwgHelperFolder(SteppingHelper(6, 1500));
     EXPECT_TRUE(DwgRead(Dwg).Dxf.contains("LINE"));
     ClearDwgCache();
     StopDwgHelper();
-    SetDwgHelperFolder(SteppingHelper(2, 3000));
+    SetDwgHelperFolder(SteppingHelper(2, 12000));
     int Error = 0;
     try {
         DwgRead(Dwg + "y");
