@@ -273,6 +273,7 @@ protected:
     }
 };
 class DrawWndEditStepCasesB : public DrawWndEditStepCases {};
+class DrawWndEditStepCasesC : public DrawWndEditStepCases {};
 
 void DrawWndEditSteps::Sequences(unsigned FirstSeed, unsigned Count, int Edits) {
     std::array<int, 16> Made{};
@@ -902,4 +903,104 @@ TEST_F(DrawWndEditStepCasesB, AGroupsMemberOnAFrozenLayerEndsItsMoveWithWhatHang
                 Changes += Changed;
             }
     EXPECT_EQ(Changes, 4);
+}
+
+
+// A drag of a selection the picture will not move (a group with a member on a frozen layer, alone or with
+// its members selected) moves nothing and changes nothing, whatever its members do at the end of a move:
+// no step, the redo list and the flag as they were, and the step before it undoes to its own bytes. The
+// members: a line, pressed on, and a flat arc, a flat ellipse, a collapsed triangle or a zero-length line
+// (each with a mark), or a label hosted outside the group; the frozen member a text label hosted outside. Plain, out and
+// back, a one-pixel jiggle, Esc on the way, a Ctrl copy-drag. Before, the release ended the move that
+// never began: the shapes were fixed, the line deleted itself and the labels looked for hosts, recorded
+// in the drag's empty move step (whose undo then let the frozen label go of its host) or, for the
+// copy-drag, which opens none, joined to the step before.
+TEST_F(DrawWndEditStepCasesC, ADragOfASelectionThePictureWillNotMoveChangesNothing) {
+    struct TMember {
+        const char* Name;
+        std::function<TGraphObject*()> Make;
+        bool Mark;
+    };
+    const TMember Members[] = {
+        {"a flat arc", [] { return new TArcObject(40, -20, 40, 20); }, true},
+        {"a flat ellipse", [] { return new TEllipseObject(40, -20, 80, -20); }, true},
+        {"a collapsed triangle",
+         [] {
+             auto* T = new TTriangleObject(40, -20);
+             T->dX = 40;
+             T->UpdateLineData();
+             return T;
+         },
+         true},
+        {"a zero-length line", [] { return new TLineObject(40, -20, 40, -20); }, true},
+        {"a label hosted outside", [] { return new TLabelObject(45, -15, 70, 30); }, false},
+    };
+    const char* Ways[] = {"plain", "out and back", "a jiggle", "Esc on the way", "a Ctrl copy-drag"};
+    for (const TMember& M : Members)
+        for (const bool WithMembers : {false, true})
+            for (int Way = 0; Way < 5; ++Way) {
+                SCOPED_TRACE(testing::Message() << M.Name << (WithMembers ? ", the members selected too" : "") << ", " << Ways[Way]);
+                Fresh();
+                TLayer* Frozen = Pic->NewLayer(QStringLiteral("Opisy"));
+                auto* Outside = new TLineObject(-150, -40, -60, -40);
+                Pic->BaseLayer->AddObject(Outside);
+                auto* FrozenLabel = new TTextLabelObject(-100, -40, -80, 10);
+                FrozenLabel->SetTextValue(QStringLiteral("Opis"));
+                Frozen->AddObject(FrozenLabel);
+                FrozenLabel->SetAttachedTo(Outside);
+                TGraphObject* Member = M.Make();
+                Pic->BaseLayer->AddObject(Member);
+                if (M.Mark) {
+                    auto* Mark = new TKotaObject(Member->X, Member->Y);
+                    Pic->BaseLayer->AddObject(Mark);
+                    Mark->SetAttachedTo(Member);
+                } else {
+                    Member->SetAttachedTo(Outside);
+                }
+                auto* Line = new TLineObject(-40, 60, 100, 60);
+                Pic->BaseLayer->AddObject(Line);
+                auto* Other = new TRectangleObject(-150, -120, -100, -90);
+                Pic->BaseLayer->AddObject(Other);
+                Application->ProcessMessages();
+                Select({FrozenLabel, Member, Line});
+                Command(0xFDD);
+                TGraphObject* Group = Member->OwnerGroup;
+                ASSERT_NE(Group, nullptr);
+                Pic->ClearUndo();
+                Frozen->SetFrozen(true);
+                // The step before: the rectangle moved by a key; a step to redo: moved again and undone.
+                Select({Other});
+                InputMouseMove(Screen(TPoint{-215, -165}));
+                const QByteArray First = Bytes();
+                CtrlArrow(VK_RIGHT);
+                CtrlArrow(VK_DOWN);
+                Command(WM_UNDO);
+                ASSERT_EQ(Pic->RedoList->Count(), 1);
+                std::vector<TGraphObject*> Sel{Group};
+                if (WithMembers) Sel.insert(Sel.end(), {FrozenLabel, Member});
+                Select(Sel);
+                ASSERT_FALSE(Pic->CanMove());
+                const TPoint At = PickPoint(Line);
+                ASSERT_NE(At.X, EmptyInt);
+                const TPoint To{At.X + Pixels(12), At.Y + Pixels(7)};
+                const std::vector<TPoint> Path = Way == 1   ? std::vector<TPoint>{At, To, At}
+                                                 : Way == 2 ? std::vector<TPoint>{At, TPoint{At.X + Pixels(1), At.Y}}
+                                                            : std::vector<TPoint>{At, To};
+                const TBefore B = Take(Way % 2 == 0);
+                DragAlong(Path, Way == 4, Way == 3 ? std::function<void()>([] {
+                    InputKeyPress(VK_ESCAPE);
+                    Application->ProcessMessages();
+                })
+                                                   : std::function<void()>());
+                Config->SelMode = smSelect;
+                bool Changed = true;
+                EXPECT_TRUE(OneStepExactlyWhenChanged(B, Changed));
+                EXPECT_FALSE(Changed);
+                EXPECT_EQ(FrozenLabel->Host, Outside);
+                // The step before gives back its own bytes.
+                if (!Changed) {
+                    Command(WM_UNDO);
+                    EXPECT_TRUE(SameBytes(Bytes(), First)) << "the step before undone";
+                }
+            }
 }
