@@ -42,6 +42,10 @@
 #include "platform/windows/TestServices.h"
 #include "platform/windows/WinApi.h"
 
+// The window's undo tests' own helpers (header-only: the target links no test code).
+#include "../../editor/window/InputSteps.h"
+#include "../../editor/window/UndoWindow.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -65,30 +69,6 @@ void PrintCounts() {
                  Counts.Edits, Counts.Changes, Counts.NoOps);
     for (size_t I = 0; I < Counts.Kinds.size(); ++I) std::fprintf(stderr, " %s %llu%s", KindNames[I], Counts.Kinds[I], I + 1 < Counts.Kinds.size() ? "," : "\n");
 }
-
-// Input fed to the window as steps: the window follows a left press in a loop of its own until the
-// release and asks for the next step whenever it waits.
-class TSteps {
-public:
-    void Step(std::function<void()> F) { Steps.push_back(std::move(F)); }
-    void Run() {
-        size_t I = 0;
-        SetWaitHandler([&] {
-            if (I >= Steps.size()) return false;
-            Steps[I++]();
-            return true;
-        });
-        while (I < Steps.size()) {
-            Steps[I++]();
-            Application->ProcessMessages();
-        }
-        SetWaitHandler({});
-        Steps.clear();
-    }
-
-private:
-    std::vector<std::function<void()>> Steps;
-};
 
 class TSession {
 public:
@@ -162,8 +142,8 @@ private:
     TVectPicture* Pic = nullptr;
 };
 
-// The window as the editor's tests open it: 440 x 340, a new drawing, scale 1 showing -220..220 x
-// -170..170, focused, the window's own configuration without the grid (its dots cost every paint).
+// The window as the editor's undo tests open it (tests/editor/window/UndoWindow.h), a new drawing in it,
+// focused.
 void TSession::Open() {
     ResetTestServices();
     Application->ResetTerminated();
@@ -174,28 +154,12 @@ void TSession::Open() {
     DrawState().PickKinds.reset();
     DrawState().PickKinds.set(255);
     MakeGroupFromSelection = MakeGroupObjectFromSelection;
-    Form = new TForm(Application, TCustomForm::TCreateNew{});
-    Form->AfterConstruction();
-    Form->SetBounds(0, 0, 700, 600);
-    W = new TDrawWnd(Form);
-    W->SetParent(Form);
-    W->SetScrollBars(ssNone);
-    W->SetColor(clWhite);
-    W->SetBounds(0, 0, 440, 340);
-    auto* WC = new TDrawWndConfig(Form);
-    WC->SetShowGrid(false);
-    W->SetDrawConfig(WC);
-    Form->Show();
-    Application->ProcessMessages();
-    Pic = new TVectPicture();
-    Pic->ZeroPosY = 0;
-    W->SetPicture(Pic);
-    SetGraphClipBoard(nullptr);
-    W->SetScale(1);
-    W->ZoomToRect(-220, -170, 220, 170);
-    Application->ProcessMessages();
-    W->SetFocus();
-    Application->ProcessMessages();
+    W = OpenUndoWindow(Form, [this](TDrawWnd* Wnd) {
+        Pic = new TVectPicture();
+        Pic->ZeroPosY = 0;
+        Wnd->SetPicture(Pic);
+        SetGraphClipBoard(nullptr);
+    });
     // The commands that refuse tell the user so: answered at once.
     SetModalHook([](const TModalEvent& E) {
         if (E.Kind == TModalKind::MessageBox && E.Phase == TModalPhase::Opened) E.Close(IDOK);
@@ -332,7 +296,7 @@ TPoint TSession::PickPoint(TGraphObject* Obj) {
 // A left drag along Path (world points); Midway runs after the first movement; Ctrl held throughout for
 // a copy-drag.
 void TSession::DragAlong(const std::vector<TPoint>& Path, bool Ctrl, std::function<void()> Midway) {
-    TSteps S;
+    TInputSteps S;
     if (Ctrl) InputKey(VK_CONTROL, true);
     S.Step([] { AdvanceClock(1000); });
     S.Step([this, P = Path[0]] { InputMouseMove(Screen(P)); });
