@@ -104,6 +104,10 @@ TUndoItem* TEditRecord::MakeStep() const {
     return Step;
 }
 
+void TEditRecord::KeepStateIn(TUndoItem* Item) const {
+    if (FPicture && Item) Item->KeepStateAs(FLists, FZero);
+}
+
 void TEditRecord::Forget(TGraphObject* Obj) {
     if (!FPicture) return;
     const auto It = std::remove_if(FObjs.begin(), FObjs.end(), [Obj](const TKept& K) { return K.Obj == Obj; });
@@ -128,6 +132,7 @@ void TEditStep::Begin(TVectPicture* Picture, const std::vector<TGraphObject*>& R
     TPictureUndo* U = Picture ? Picture->UndoList : nullptr;
     FCountBefore = U ? U->Count() : 0;
     FLastBefore = U ? U->Last() : nullptr;
+    if (U) U->Seal();
 }
 
 void TEditStep::Open(TUndoItem* Item) {
@@ -154,6 +159,15 @@ bool TEditStep::Settle() {
         return C && std::find(C->SubItems.begin(), C->SubItems.end(), FStep) != C->SubItems.end();
     };
     if (U && !U->Executing) {
+        // A stray (what the edit's end recorded with no step of the edit's own to join: a shape fixed
+        // after a move that opened none) holds only part of the change: the step made from the record
+        // gives back all of it, where it can be made (not when an object of the record was freed).
+        if (U->LastIsStray() && Changed && P->CanAddUndo())
+            if (TUndoItem* S = FRecord.MakeStep()) {
+                U->AtFree(U->Count() - 1);
+                U->Add(S);
+            }
+        if (U->LastIsStray()) FRecord.KeepStateIn(U->Last());
         if (Changed) {
             const bool Recorded = U->Count() != FCountBefore || U->Last() != FLastBefore;
             if (!Recorded) {
@@ -163,10 +177,11 @@ bool TEditStep::Settle() {
                 P->ClearRedo();
                 U->TrimOlder();
             }
-        } else if (HoldsStep(U->Last())) {
+        } else if (HoldsStep(U->Last()) || U->LastIsStray()) {
             U->AtFree(U->Count() - 1);
         }
     }
+    if (U) U->Unseal();
     if (Changed) P->Modified = true;
     FRecord.Clear();
     FStep = nullptr;
@@ -177,6 +192,7 @@ bool TEditStep::Settle() {
 void TEditStep::Forget(TGraphObject* Obj) { FRecord.Forget(Obj); }
 
 void TEditStep::Cancel() {
+    if (TVectPicture* P = FRecord.Picture(); P && P->UndoList) P->UndoList->Unseal();
     FRecord.Clear();
     FStep = nullptr;
     FLastBefore = nullptr;

@@ -26,6 +26,8 @@ public:
     // A step that gives back the recorded objects' shapes and hosts, for a change no step of the edit
     // recorded; nil when none of them is left.
     TUndoItem* MakeStep() const;
+    // Gives Item the drawing's state as it was taken (the object lists' capacities, the zero position).
+    void KeepStateIn(TUndoItem* Item) const;
     // Obj is about to be freed.
     void Forget(TGraphObject* Obj);
     void Clear();
@@ -50,7 +52,8 @@ private:
 // The undo step of an edit through a window, opened as the edit starts without touching the lists'
 // other steps (the redo list stays, no old step makes room) and settled when everything the edit does
 // is done: kept, with the redo list emptied, when the drawing changed (a step for the change when the
-// edit recorded none), taken out when it did not.
+// edit recorded none), taken out when it did not. Meanwhile the steps before the edit are sealed
+// (TPictureUndo::Seal): what the edit's end records never joins one of them.
 class TEditStep {
 public:
     // The record taken and the undo list's state: before the edit changes anything.

@@ -227,6 +227,7 @@ bool TVectPicture::IsBatch() const {
 }
 
 void TVectPicture::BeginMove() {
+    MoveBegun = true;
     HotObject = nullptr;
     SelectionLayer->UnlinkAll();
     if (SelMode() == 117 && CopySelection()) {
@@ -381,7 +382,13 @@ void TVectPicture::EndMove(bool OnlyStarted) {
     // A move that came to nothing (the area's edge or the coordinate range swallowed all of it) changes
     // nothing, and the window records no step for it: what let go of its host when the move started (a
     // mark or a label moved without it) takes it back before its end of move.
-    const bool CameToNothing = MoveClamped && !Constructed && !DragCopy && MoveDone == TPoint{0, 0};
+    // So does one that never began: the window's drag of a selection the picture would not move ends it
+    // all the same, and the objects' ends (a collapsed shape fixed, a line gone at zero length, a label
+    // looking for a host) would change what nothing moved, recorded by no step of the drag's own.
+    const bool NeverBegun = !MoveBegun && !Constructed && !DragCopy;
+    MoveBegun = false;
+    if (NeverBegun) OnlyStarted = true;
+    const bool CameToNothing = NeverBegun || (MoveClamped && !Constructed && !DragCopy && MoveDone == TPoint{0, 0});
     if (CameToNothing)
         for (const auto& [O, H] : MoveHosts)
             if (H && !O->Host) O->LinkHost(H);

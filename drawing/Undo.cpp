@@ -116,7 +116,23 @@ TPictureUndo::TPictureUndo(TVectPicture* APicture) : TCustomUndoRedo(APicture), 
 
 TPictureUndo::~TPictureUndo() { Clear(); }
 
-void TPictureUndo::FreeItem(TObject* Item) { delete Item; }
+void TPictureUndo::FreeItem(TObject* Item) {
+    // (The sealed last step gone, only the edit's own are left to join.)
+    if (Item == FSealedLast) FSealedLast = nullptr;
+    if (Item == FStray) FStray = nullptr;
+    delete Item;
+}
+
+void TPictureUndo::Seal() {
+    FSealed = true;
+    FSealedLast = Last();
+    FStray = nullptr;
+}
+
+void TPictureUndo::Unseal() {
+    FSealed = false;
+    FSealedLast = FStray = nullptr;
+}
 
 TUndoItem* TPictureUndo::Last() const { return Count() > 0 ? static_cast<TUndoItem*>(At(Count() - 1)) : nullptr; }
 
@@ -161,6 +177,14 @@ void TPictureUndo::AddSub(TUndoItem* Item, bool ClearRedo) {
         delete Item;
         return;
     }
+    if (FSealed && Last() == FSealedLast) {
+        // Nothing of the edit's own to join: a step of its own, the redo list and the older steps left
+        // to the edit's settling (drawing/EditRecord.h).
+        Item->KeepState(Picture);
+        Insert(Item);
+        FStray = Item;
+        return;
+    }
     if (ClearRedo && Picture) Picture->ClearRedo();
     if (Count() == 0) {
         Item->KeepState(Picture);
@@ -172,10 +196,12 @@ void TPictureUndo::AddSub(TUndoItem* Item, bool ClearRedo) {
     while (Count() > 1 && Count() > Limit) AtFree(0);
     auto* Compound = dynamic_cast<TUndoSubItems*>(Last());
     if (!Compound) {
+        const bool Stray = Last() == FStray;
         Compound = new TUndoSubItems(2);
         Compound->TakeState(*Last());
         Compound->SubItems.push_back(Last());
         AtPut(Count() - 1, Compound);
+        if (Stray) FStray = Compound;
     }
     Compound->SubItems.push_back(Item);
 }

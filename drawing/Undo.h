@@ -69,11 +69,22 @@ public:
     // Older steps past the limit go (the last one stays).
     void TrimOlder();
     TUndoItem* Last() const;
+    // While a window's edit is under way the steps before it are closed: what its end records (a shape
+    // fixed, a line deleted at zero length) joins the edit's own step, or starts one when the edit has
+    // none on the list (a stray), never a step the edit did not make.
+    void Seal();
+    void Unseal();
+    // The last step is a stray of the sealed edit: what its end recorded, with no step of its own.
+    bool LastIsStray() const { return FStray && Last() == FStray; }
 
 protected:
     void FreeItem(TObject* Item) override;
 
 private:
+    bool FSealed = false;
+    // The last step when the list was sealed (nil: none), and the stray step begun since.
+    TUndoItem* FSealedLast = nullptr;
+    TUndoItem* FStray = nullptr;
     void Run(bool IsUndo);
     void AddItem(TUndoItem* Item, bool ClearRedo);
     void AddSub(TUndoItem* Item, bool ClearRedo);

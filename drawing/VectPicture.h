@@ -122,6 +122,9 @@ public:
     // Whether the move went by the clamp (the window's keys and mouse): only such a move can come to
     // nothing at its end; the commands that move objects themselves between BeginMove and EndMove do not.
     bool MoveClamped = false;
+    // BeginMove ran and EndMove has not yet: a move under way. A drag of a selection the picture will not
+    // move (CanMove: a group with a member on a frozen layer, only group members) never begins one.
+    bool MoveBegun = false;
     // The box of every moving object's own area and place: a move keeps it within the records' range
     // (MaxRecordCoord), or no further out than it already lies.
     TRect MoveReach{0, 0, -1, -1};
@@ -301,7 +304,7 @@ public:
     void ClampHandleStep(TPoint At, Integer& DX, Integer& DY) const;
     // OnlyStarted: only the objects whose move began are ended (a click that moved nothing: ending a move
     // that never began would take a mark's host or the zero position from its place again, a change
-    // the click records no step for).
+    // the click records no step for). A move that never began (MoveBegun) ends nothing at all.
     void EndMove(bool OnlyStarted = false);
     void QueueConnection(TGraphObject* Obj);
     void UnqueueConnection(TGraphObject* Obj);

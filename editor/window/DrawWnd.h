@@ -275,6 +275,7 @@ protected:
     void WMGetDlgCode(TMessage& M);
     void CMMouseLeave(TMessage& M);
     void WMRButtonDown(TMessage& M);
+    void WMCancelMode(TMessage& M);
     void WMContextMenu(TMessage& M);
     void WMMButtonDown(TMessage& M);
     void WMMButtonUp(TMessage& M);
@@ -327,6 +328,10 @@ private:
     bool FModifiedAtPress = false;
     // The press's drag pasted a copy to move (the copy-drag).
     bool FCopiedByDrag = false;
+    // A modal box took the mouse from the left drag under way (a paste a frozen layer refuses tells the
+    // user so as the copy-drag starts): the release that ends the drag goes to the box, so the drag ends
+    // where the pointer is once the handler that opened the box is done.
+    bool FMouseTaken = false;
     TComponent* FObjectPopup = nullptr;
     // The last right press ended the object being made (no context menu for its release).
     bool FEndedByRightClick = false;

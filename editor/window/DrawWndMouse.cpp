@@ -581,7 +581,12 @@ void TDrawWnd::MouseMove(TShiftState Shift, int X, int Y) {
             // The object being made follows the pointer above; nothing is dragged with it.
         } else if (!ReadOnly() && T != smZoomWindow && (T <= smCopyDrag || T >= smCut) &&
                    ((P->EditMode != 1 && !P->Selection.empty() && PickedObject) || P->DragCopy)) {
+            FMouseTaken = false;
             DragObjects(S);
+            if (FMouseTaken) {
+                FMouseTaken = false;
+                LeftUp(Shift, X, Y);
+            }
         } else {
             S = R;
             if (!DrawState().AutoScrolling) ToggleRubberBand();
@@ -948,6 +953,11 @@ void TDrawWnd::WMContextMenu(TMessage& M) {
     INHERITED_MESSAGE(M);
     SetPopupMenu(Own);
     FObjectPopup = nullptr;
+}
+
+void TDrawWnd::WMCancelMode(TMessage& M) {
+    INHERITED_MESSAGE(M);
+    if (RubberBandActive) FMouseTaken = true;
 }
 
 void TDrawWnd::WMMButtonDown(TMessage& M) {

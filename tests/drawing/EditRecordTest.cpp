@@ -4,9 +4,11 @@
 #include "DrawTestSupport.h"
 
 #include "drawing/EditRecord.h"
+#include "drawing/EllipseObjects.h"
 #include "drawing/KotaObjects.h"
 #include "drawing/LabelObjects.h"
 #include "drawing/LineObjects.h"
+#include "drawing/VectPicture.h"
 #include "drawing/config/DrawConfig.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +102,46 @@ TEST(EditStep, SizesAPaintMeasuresAreNoChangeAPlaceIs) {
     F.Label->Y += 1;
     EXPECT_TRUE(E.Settle());
     EXPECT_EQ(F.Picture->RedoList->Count(), 0);
+}
+
+// What an edit's end records when the edit has no step of its own on the list (a flat arc's shape fixed
+// as its move ends, the move having opened none; the arc also moved by hand, a change no step records)
+// is the edit's one step, never a part of the step before: that step undoes to its own bytes, and the
+// edit's step gives back everything the edit changed. Before, the fix joined the step before, which the
+// settling took for the edit's own: no step of the edit's, and the older one undid the fix as well.
+TEST(EditStep, WhatAnEditsEndRecordsNeverJoinsTheStepBefore) {
+    for (const bool Moved : {false, true}) {
+        SCOPED_TRACE(Moved ? "the arc moved by hand too" : "the fix alone");
+        TEditFixture F;
+        auto* Arc = new TArcObject(40, 40, 40, 70);
+        F.Base->AddObject(Arc);
+        const QByteArray First = F.Bytes();
+        TEditStep Before;
+        Before.Begin(F.Picture, {F.Line});
+        F.Line->X += 3;
+        ASSERT_TRUE(Before.Settle());
+        const Integer Steps = F.Picture->UndoList->Count();
+        const QByteArray Second = F.Bytes();
+        F.Picture->SelectObject(Arc, false);
+        TEditStep E;
+        E.Begin(F.Picture, {Arc});
+        if (Moved) Arc->X += 10;
+        F.Picture->BeginMove();
+        F.Picture->EndMove();
+        ASSERT_NE(Arc->dX, 0);
+        EXPECT_TRUE(E.Settle());
+        const QByteArray Third = F.Bytes();
+        EXPECT_EQ(F.Picture->UndoList->Count(), Steps + 1);
+        F.Picture->DeselectAll();
+        F.Picture->UndoList->Undo();
+        EXPECT_TRUE(SameBytes(F.Bytes(), Second)) << "the edit undone";
+        F.Picture->UndoList->Undo();
+        EXPECT_TRUE(SameBytes(F.Bytes(), First)) << "the step before undone";
+        F.Picture->RedoList->Redo();
+        EXPECT_TRUE(SameBytes(F.Bytes(), Second)) << "the step before redone";
+        F.Picture->RedoList->Redo();
+        EXPECT_TRUE(SameBytes(F.Bytes(), Third)) << "the edit redone";
+    }
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // Every change of the drawing made through the window is one undo step, and nothing else is: random
 // drawings of every host class with marks, labels and text labels on them, groups, frozen and hidden
 // layers, edited by random mouse drags (of the selection, of handles, Ctrl copy-drags, Esc on the way,
-// out and back, one-pixel jiggles), keys, layer commands, undo and redo. After every edit the stored
-// bytes changed exactly when one step was added and the drawing was marked; an edit that changed nothing
-// keeps the redo list; undo all and redo all give back every state byte for byte.
+// out and back, one-pixel jiggles), keys, layer commands, undo and redo (EditSequences.h, which the fuzz
+// target drawwnd runs from the fuzzer's bytes). After every edit the stored bytes changed exactly when
+// one step was added and the drawing was marked; an edit that changed nothing keeps the redo list; undo
+// all and redo all give back every state byte for byte. Then the faults the sequences found, each alone.
 #include "editor/window/DrawWnd.h"
 #include "editor/window/EditorTools.h"
 
@@ -15,7 +16,6 @@
 #include "drawing/LabelObjects.h"
 #include "drawing/Layer.h"
 #include "drawing/LineObjects.h"
-#include "drawing/MetafileExport.h"
 #include "drawing/PointObjects.h"
 #include "drawing/RectObjects.h"
 #include "drawing/Selector.h"
@@ -23,14 +23,12 @@
 #include "drawing/UpdateRegion.h"
 #include "drawing/VectPicture.h"
 #include "drawing/config/DrawConfig.h"
-#include "StreamBytes.h"
 #include "platform/forms/Forms.h"
-#include "platform/graphics/Metafiles.h"
 #include "platform/windows/TestServices.h"
 #include "platform/windows/WinApi.h"
 
+#include "EditSequences.h"
 #include "HostClasses.h"
-#include "InputSteps.h"
 #include "UndoWindow.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +37,6 @@
 #include <functional>
 #include <random>
 #include <string>
-
 
 namespace {
 
@@ -52,10 +49,10 @@ testing::AssertionResult SameBytes(const QByteArray& Got, const QByteArray& Expe
                                        << Expected.mid(I, 24).toHex().toStdString();
 }
 
-class DrawWndEditSteps : public testing::Test, public TInputSteps {
+// The window as the undo tests open it, a new drawing in it; the sequences' choices from a seeded
+// generator, their hosts the twelve classes of HostClasses() and a relative insertion point.
+class DrawWndEditSteps : public testing::Test, public TEditSequence {
 protected:
-    using TInputSteps::Run;
-
     void SetUp() override {
         ResetTestServices();
         Application->ResetTerminated();
@@ -95,142 +92,16 @@ protected:
         SetGraphClipBoard(nullptr);
     }
 
-    // The hosts: the twelve classes and a relative insertion point.
-    static TGraphObject* MakeHost(size_t Class, Integer X, Integer Y) {
+    size_t Pick(size_t N) override { return size_t(std::uniform_int_distribution<size_t>(0, N - 1)(Rng)); }
+    TGraphObject* MakeHost(size_t Class, Integer X, Integer Y) override {
         if (Class < HostClasses().size()) return HostClasses()[Class].Make(X, Y);
         return new TRelativeInsertionPointObject(X, Y);
     }
-    static size_t HostClassCount() { return HostClasses().size() + 1; }
 
-    // A random drawing in the window's view: hosts of random classes in the cells of a 4 x 3 grid, each
-    // with random dependents (a mark on it, a label, a text label, a second mark), on the base layer or
-    // one of two others; some grouped.
-    void Build(std::mt19937& Rng) {
-        auto Pick = [&](size_t N) { return size_t(std::uniform_int_distribution<size_t>(0, N - 1)(Rng)); };
-        TLayer* Others[2] = {Pic->NewLayer(QStringLiteral("Opisy")), Pic->NewLayer(QStringLiteral("Inne"))};
-        Others[0]->Id = 7;
-        Others[1]->Id = 8;
-        for (size_t Cell = 0; Cell < 12; ++Cell) {
-            if (Pick(5) == 0) continue;
-            const Integer X = -190 + Integer(Cell % 4) * 100 + Integer(Pick(21)), Y = -140 + Integer(Cell / 4) * 100 + Integer(Pick(21));
-            TLayer* L = Pick(3) == 0 ? Others[Pick(2)] : Pic->BaseLayer;
-            TGraphObject* Host = MakeHost(Pick(HostClassCount()), X, Y);
-            L->AddObject(Host);
-            auto Hang = [&](TGraphObject* D) {
-                (Pick(4) == 0 ? Others[Pick(2)] : L)->AddObject(D);
-                D->SetAttachedTo(Host);
-            };
-            if (Pick(2) == 0) Hang(new TKotaObject(X, Y));
-            if (Pick(2) == 0) Hang(new TLabelObject(X + 5, Y + 5, X + 25, Y + 50));
-            if (Pick(3) == 0) {
-                auto* T = new TTextLabelObject(X + 30, Y + 5, X + 45, Y + 40);
-                T->SetTextValue(QStringLiteral("Opis"));
-                Hang(T);
-            }
-            if (Pick(4) == 0) Hang(new TKotaObject(X + 30, Y + 12));
-        }
-        Application->ProcessMessages();
-        // A group or two of top-level objects, made as the user makes them.
-        for (size_t G = Pick(3); G > 0; --G) {
-            std::vector<TGraphObject*> Top = TopLevel();
-            if (Top.size() < 2) break;
-            Select({Top[Pick(Top.size())], Top[Pick(Top.size())]});
-            Command(0xFDD);
-        }
-        Pic->DeselectAll();
-        Pic->ClearUndo();
-        Pic->ClearRedo();
-        Application->ProcessMessages();
-    }
-    std::vector<TGraphObject*> TopLevel() const {
-        std::vector<TGraphObject*> Top;
-        std::vector<TLayer*> Layers = Pic->Layers;
-        Layers.push_back(Pic->GroupLayer);
-        for (TLayer* L : Layers)
-            for (Integer I = 0; I < L->Objects->Count(); ++I)
-                if (!L->Objects->Obj(I)->OwnerGroup) Top.push_back(L->Objects->Obj(I));
-        return Top;
-    }
-
-    // The drawing's stored bytes with every object measured alike (painted whole, with the marks'
-    // levels as a store sets them) and the layers' frozen and hidden flags as they were at the start:
-    // the layer dialog's settings are not edits with steps.
-    QByteArray Bytes() {
-        std::vector<std::pair<TLayer*, Byte>> Flags;
-        for (TLayer* L : Pic->Layers) {
-            Flags.emplace_back(L, Byte(L->Frozen() | (L->Visible() << 1)));
-            L->Flags = (L->Flags & ~lfFrozen) | lfVisible;
-        }
-        {
-            TObjectStream Levels;
-            Pic->Store(Levels);
-            TMetafile Emf;
-            PaintDrawingToMetafile(*Pic, Emf, true, false, true, QStringLiteral("steps"));
-        }
-        TObjectStream S;
-        Pic->Store(S);
-        for (auto [L, F] : Flags) L->Flags = (L->Flags & ~(lfFrozen | lfVisible)) | ((F & 1) ? lfFrozen : 0) | ((F & 2) ? lfVisible : 0);
-        return StreamBytes(S);
-    }
-    void Select(const std::vector<TGraphObject*>& Objs) {
-        Pic->DeselectAll();
-        for (TGraphObject* O : Objs) Pic->SelectObject(O, true);
-        Application->ProcessMessages();
-    }
-    TPoint Screen(TPoint World) const { return W->WorldToScreen(World); }
-    Integer Pixels(Integer N) const { return Integer(N * W->UnitsPerPixelX()); }
-    void Command(UINT Msg) {
-        SendMessage(W->Handle(), Msg, 0, 0);
-        Application->ProcessMessages();
-    }
-    void CtrlArrow(WORD Key) {
-        InputKey(VK_CONTROL, true);
-        InputKeyPress(Key);
-        InputKey(VK_CONTROL, false);
-        Application->ProcessMessages();
-    }
-    bool InView(TPoint P) const {
-        const TRect V = W->GetViewRect();
-        return P.X != EmptyInt && P.X >= V.Left + 5 && P.X <= V.Right - 5 && P.Y >= V.Top + 5 && P.Y <= V.Bottom - 5;
-    }
-    // A point where a press picks Obj (not a handle); EmptyInt when there is none.
-    TPoint PickPoint(TGraphObject* Obj) {
-        TUpdateRegion R;
-        Obj->AddToRegion(&R);
-        R.AddPoint(Obj->X, Obj->Y);
-        std::vector<TPoint> Tries{TPoint{Obj->X, Obj->Y}};
-        for (Integer I = 0; I <= 6; ++I)
-            for (Integer J = 0; J <= 6; ++J)
-                Tries.push_back(TPoint{R.Left + (R.Right - R.Left) * J / 6, R.Top + (R.Bottom - R.Top) * I / 6});
-        for (TPoint P : Tries)
-            if (InView(P) && W->FindObjectAt(P.X, P.Y) == Obj && !W->FindHandleAt(P.X, P.Y)) return P;
-        return TPoint{EmptyInt, EmptyInt};
-    }
-    // A left drag along Path (world points); Midway runs after the first movement; Ctrl held throughout
-    // for a copy-drag.
-    void DragAlong(const std::vector<TPoint>& Path, bool Ctrl, std::function<void()> Midway) {
-        if (Ctrl) InputKey(VK_CONTROL, true);
-        Step([] { AdvanceClock(1000); });
-        Step([this, P = Path[0]] { InputMouseMove(Screen(P)); });
-        Step([this, P = Path[0]] { InputMouseButton(TTestButton::Left, true, Screen(P)); });
-        Step([this] { AdvanceClock(Config->DrawDelay + 10); });
-        for (size_t I = 1; I < Path.size(); ++I) {
-            Step([this, P = Path[I]] { InputMouseMove(Screen(P)); });
-            if (I == 1 && Midway) Step(Midway);
-        }
-        Step([this, P = Path.back()] { InputMouseButton(TTestButton::Left, false, Screen(P)); });
-        Run();
-        if (Ctrl) InputKey(VK_CONTROL, false);
-        Application->ProcessMessages();
-    }
-
-    // Random sequences from each seed; returns the edits made of each kind.
+    // Random sequences from each seed, each of Edits edits at most.
     void Sequences(unsigned FirstSeed, unsigned Count, int Edits);
 
-    TGlobalDrawConfig* Config = nullptr;
-    TForm* Form = nullptr;
-    TDrawWnd* W = nullptr;
-    TVectPicture* Pic = nullptr;
+    std::mt19937 Rng;
 };
 
 // Each group of seeds is its own CTest entry.
@@ -273,210 +144,19 @@ protected:
     }
 };
 class DrawWndEditStepCasesB : public DrawWndEditStepCases {};
+class DrawWndEditStepCasesC : public DrawWndEditStepCases {};
 
 void DrawWndEditSteps::Sequences(unsigned FirstSeed, unsigned Count, int Edits) {
-    std::array<int, 16> Made{};
     for (unsigned Seed = FirstSeed; Seed < FirstSeed + Count; ++Seed) {
         SCOPED_TRACE(testing::Message() << "seed " << Seed);
         Fresh();
-        std::mt19937 Rng(Seed);
-        auto Pick = [&](size_t N) { return size_t(std::uniform_int_distribution<size_t>(0, N - 1)(Rng)); };
-        Build(Rng);
-        // The states the undo list leads back to.
-        std::vector<QByteArray> States{Bytes()};
-        size_t Cur = 0;
-        // The bytes as the last edit, undo or redo left them (selecting and pointing store nothing).
-        QByteArray Last = States[0];
-        std::string History;
-        for (int Op = 0; Op < Edits; ++Op) {
-            const size_t Kind = Pick(16);
-            SCOPED_TRACE(testing::Message() << "edit " << Op << ", kind " << Kind);
-            History += " " + std::to_string(Kind);
-            const std::vector<TGraphObject*> Top = TopLevel();
-            // A fresh selection: one object, a host with some of its dependents, or a few objects.
-            if (Kind < 12 && !Top.empty()) {
-                std::vector<TGraphObject*> Sel;
-                TGraphObject* First = Top[Pick(Top.size())];
-                if (First->Host && Pick(2) == 0) First = First->Host;
-                Sel.push_back(First);
-                const size_t Way = Pick(3);
-                if (Way == 1) {
-                    for (Integer I = 0; I < First->Dependents->Count(); ++I)
-                        if (Pick(2) == 0) Sel.insert(Sel.begin() + Integer(Pick(Sel.size() + 1)), First->DependentAt(I));
-                } else if (Way == 2) {
-                    for (size_t N = 1 + Pick(2); N > 0; --N) Sel.push_back(Top[Pick(Top.size())]);
-                }
-                Select(Sel);
-            }
-            const QByteArray Start = Last;
-            const Integer Was = Pic->UndoList->Count();
-            const Integer RedoWas = Pic->RedoList->Count();
-            const bool MarkedBefore = Pick(2) == 0;
-            Pic->Modified = MarkedBefore;
-            bool MarksAnyway = false;  // the layer command marks the drawing whatever it moves
-            switch (Kind) {
-            case 0:
-            case 1:
-            case 2:
-            case 3:
-            case 4: {
-                // A drag of the selection, or of a handle of one selected object.
-                const bool Handle = Kind >= 3 && Pic->Selection.size() >= 1;
-                TPoint From{EmptyInt, EmptyInt};
-                if (Handle) {
-                    TGraphObject* O = Pic->Selection.front();
-                    Select({O});
-                    Pic->UpdateSelectors();
-                    Application->ProcessMessages();
-                    const Integer N = Pic->SelectionLayer->Objects->Count();
-                    if (N == 0) break;
-                    TGraphObject* H = Pic->SelectionLayer->Objects->Obj(Integer(Pick(size_t(N))));
-                    From = TPoint{H->X, H->Y};
-                    if (!InView(From) || W->FindHandleAt(From.X, From.Y) != H) break;
-                    // The pointer comes to the handle over the object or from empty space: a label's part.
-                    for (const TPoint P : {TPoint{From.X + Pixels(Integer(Pick(7)) - 3), From.Y + Pixels(Integer(Pick(7)) - 3)}, From}) {
-                        InputMouseMove(Screen(P));
-                        Application->ProcessMessages();
-                    }
-                } else {
-                    for (TGraphObject* O : Pic->Selection)
-                        if (From.X == EmptyInt) From = PickPoint(O);
-                    if (From.X == EmptyInt) break;
-                }
-                const size_t Path = Pick(5);
-                const Integer DX = Pixels(Integer(Pick(41)) - 20), DY = Pixels(Integer(Pick(41)) - 20);
-                std::vector<TPoint> Way;
-                switch (Path) {
-                case 0: Way = {From, TPoint{From.X + DX, From.Y + DY}}; break;                           // plain
-                case 1: Way = {From, TPoint{From.X + DX, From.Y + DY}, From}; break;                     // out and back
-                case 2: Way = {From, TPoint{From.X + Pixels(1), From.Y + Pixels(Integer(Pick(3)) - 1)}}; break;  // jiggle
-                default: Way = {From, TPoint{From.X + DX / 2, From.Y}, TPoint{From.X + DX, From.Y + DY}}; break;
-                }
-                const bool Esc = Path == 3 || Pick(6) == 0;
-                const bool Ctrl = !Handle && Pick(4) == 0;
-                History += std::string(Handle ? " handle" : " drag") + std::to_string(Path) + (Esc ? "e" : "") + (Ctrl ? "c" : "");
-                DragAlong(Way, Ctrl, Esc ? std::function<void()>([] {
-                    InputKeyPress(VK_ESCAPE);
-                    Application->ProcessMessages();
-                })
-                                         : std::function<void()>());
-                Config->SelMode = smSelect;
-                ++Made[Handle ? 1 : 0];
-                break;
-            }
-            case 5:
-            case 6: {
-                // Ctrl+arrow: the selection, or the handle under the pointer.
-                if (Kind == 6 && Pic->Selection.size() >= 1) {
-                    Select({Pic->Selection.front()});
-                    Pic->UpdateSelectors();
-                    Application->ProcessMessages();
-                    const Integer N = Pic->SelectionLayer->Objects->Count();
-                    if (N == 0) break;
-                    TGraphObject* H = Pic->SelectionLayer->Objects->Obj(Integer(Pick(size_t(N))));
-                    if (!InView(TPoint{H->X, H->Y})) break;
-                    for (const TPoint P : {TPoint{H->X + Pixels(3), H->Y}, TPoint{H->X, H->Y}}) {
-                        InputMouseMove(Screen(P));
-                        Application->ProcessMessages();
-                    }
-                    if (Pic->HotObject != H) break;
-                    ++Made[3];
-                } else {
-                    InputMouseMove(Screen(TPoint{-215, -165}));
-                    Application->ProcessMessages();
-                    ++Made[2];
-                }
-                CtrlArrow(std::array<WORD, 4>{VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN}[Pick(4)]);
-                break;
-            }
-            case 7: Command(std::array<UINT, 4>{WM_CLEAR, WM_CUT, 0xFDD, 0xFDE}[Pick(4)]); ++Made[4]; break;
-            case 8: Command(std::array<UINT, 4>{0xFE1, 0xFE2, 0xFE3, 0xFE4}[Pick(4)]); ++Made[5]; break;
-            case 9: {
-                // The layer command: the selection onto the active layer.
-                Pic->SetActiveLayer(Pic->Layers[Pick(Pic->Layers.size())]);
-                W->ChangeLayer();
-                Application->ProcessMessages();
-                MarksAnyway = true;
-                ++Made[6];
-                break;
-            }
-            case 10: {
-                // A layer frozen, thawed, hidden or shown (the layer dialog's settings, no steps).
-                TLayer* L = Pic->Layers[Pick(Pic->Layers.size())];
-                if (Pick(2) == 0)
-                    L->SetFrozen(!L->Frozen());
-                else
-                    L->SetVisible(!L->Visible());
-                Pic->DeselectAll();
-                Application->ProcessMessages();
-                ++Made[7];
-                break;
-            }
-            case 11:
-            case 12:
-            case 13:
-                if (W->CanUndo()) {
-                    Command(WM_UNDO);
-                    ASSERT_GT(Cur, 0u);
-                    --Cur;
-                    Last = Bytes();
-                    ASSERT_TRUE(SameBytes(Last, States[Cur])) << "undo" << History;
-                    ++Made[8];
-                }
-                continue;
-            default:
-                if (W->CanRedo()) {
-                    Command(0xFCD);
-                    ++Cur;
-                    ASSERT_LT(Cur, States.size());
-                    Last = Bytes();
-                    ASSERT_TRUE(SameBytes(Last, States[Cur])) << "redo" << History;
-                    ++Made[9];
-                }
-                continue;
-            }
-            // (Storing clears the flag: read first.)
-            const bool Marked = Pic->Modified;
-            const QByteArray Now = Bytes();
-            Last = Now;
-            const Integer Added = Pic->UndoList->Count() - Was;
-            if (Now == Start) {
-                ASSERT_EQ(Added, 0) << "a step for an edit that changed nothing" << History;
-                ASSERT_EQ(Pic->RedoList->Count(), RedoWas) << "the redo list changed by an edit that changed nothing" << History;
-                if (!MarksAnyway) {
-                    ASSERT_EQ(Marked, MarkedBefore) << "marked by an edit that changed nothing" << History;
-                }
-                continue;
-            }
-            ASSERT_EQ(Added, 1) << "a change with " << Added << " steps" << History;
-            ASSERT_TRUE(Marked) << "a change not marked" << History;
-            ASSERT_EQ(Pic->RedoList->Count(), 0) << History;
-            States.resize(Cur + 1);
-            States.push_back(Now);
-            Cur = States.size() - 1;
-        }
-        while (W->CanUndo()) {
-            Command(WM_UNDO);
-            ASSERT_GT(Cur, 0u);
-            --Cur;
-            ASSERT_TRUE(SameBytes(Bytes(), States[Cur])) << "undo all" << History;
-        }
-        ASSERT_EQ(Cur, 0u);
-        while (W->CanRedo()) {
-            Command(0xFCD);
-            ++Cur;
-            ASSERT_LT(Cur, States.size());
-            ASSERT_TRUE(SameBytes(Bytes(), States[Cur])) << "redo all" << History;
-        }
-        ASSERT_EQ(Cur, States.size() - 1);
-        Pic->DeselectAll();
-        Application->ProcessMessages();
+        Rng.seed(Seed);
+        Build();
+        ASSERT_TRUE(RunEdits(Edits)) << Failure;
     }
-    const char* Names[] = {"drags", "handle drags", "key moves", "key handle steps", "edits", "mirrors", "layer commands",
-                           "layer settings", "undos", "redos"};
-    for (int I = 0; I < 10; ++I) {
-        EXPECT_GT(Made[size_t(I)], 0) << Names[I];
-        RecordProperty(Names[I], Made[size_t(I)]);
+    for (size_t I = 0; I < Kinds.size(); ++I) {
+        EXPECT_GT(Kinds[I], 0u) << KindNames[I];
+        RecordProperty(KindNames[I], int(Kinds[I]));
     }
 }
 
@@ -902,4 +582,104 @@ TEST_F(DrawWndEditStepCasesB, AGroupsMemberOnAFrozenLayerEndsItsMoveWithWhatHang
                 Changes += Changed;
             }
     EXPECT_EQ(Changes, 4);
+}
+
+
+// A drag of a selection the picture will not move (a group with a member on a frozen layer, alone or with
+// its members selected) moves nothing and changes nothing, whatever its members do at the end of a move:
+// no step, the redo list and the flag as they were, and the step before it undoes to its own bytes. The
+// members: a line, pressed on, and a flat arc, a flat ellipse, a collapsed triangle or a zero-length line
+// (each with a mark), or a label hosted outside the group; the frozen member a text label hosted outside. Plain, out and
+// back, a one-pixel jiggle, Esc on the way, a Ctrl copy-drag. Before, the release ended the move that
+// never began: the shapes were fixed, the line deleted itself and the labels looked for hosts, recorded
+// in the drag's empty move step (whose undo then let the frozen label go of its host) or, for the
+// copy-drag, which opens none, joined to the step before.
+TEST_F(DrawWndEditStepCasesC, ADragOfASelectionThePictureWillNotMoveChangesNothing) {
+    struct TMember {
+        const char* Name;
+        std::function<TGraphObject*()> Make;
+        bool Mark;
+    };
+    const TMember Members[] = {
+        {"a flat arc", [] { return new TArcObject(40, -20, 40, 20); }, true},
+        {"a flat ellipse", [] { return new TEllipseObject(40, -20, 80, -20); }, true},
+        {"a collapsed triangle",
+         [] {
+             auto* T = new TTriangleObject(40, -20);
+             T->dX = 40;
+             T->UpdateLineData();
+             return T;
+         },
+         true},
+        {"a zero-length line", [] { return new TLineObject(40, -20, 40, -20); }, true},
+        {"a label hosted outside", [] { return new TLabelObject(45, -15, 70, 30); }, false},
+    };
+    const char* Ways[] = {"plain", "out and back", "a jiggle", "Esc on the way", "a Ctrl copy-drag"};
+    for (const TMember& M : Members)
+        for (const bool WithMembers : {false, true})
+            for (int Way = 0; Way < 5; ++Way) {
+                SCOPED_TRACE(testing::Message() << M.Name << (WithMembers ? ", the members selected too" : "") << ", " << Ways[Way]);
+                Fresh();
+                TLayer* Frozen = Pic->NewLayer(QStringLiteral("Opisy"));
+                auto* Outside = new TLineObject(-150, -40, -60, -40);
+                Pic->BaseLayer->AddObject(Outside);
+                auto* FrozenLabel = new TTextLabelObject(-100, -40, -80, 10);
+                FrozenLabel->SetTextValue(QStringLiteral("Opis"));
+                Frozen->AddObject(FrozenLabel);
+                FrozenLabel->SetAttachedTo(Outside);
+                TGraphObject* Member = M.Make();
+                Pic->BaseLayer->AddObject(Member);
+                if (M.Mark) {
+                    auto* Mark = new TKotaObject(Member->X, Member->Y);
+                    Pic->BaseLayer->AddObject(Mark);
+                    Mark->SetAttachedTo(Member);
+                } else {
+                    Member->SetAttachedTo(Outside);
+                }
+                auto* Line = new TLineObject(-40, 60, 100, 60);
+                Pic->BaseLayer->AddObject(Line);
+                auto* Other = new TRectangleObject(-150, -120, -100, -90);
+                Pic->BaseLayer->AddObject(Other);
+                Application->ProcessMessages();
+                Select({FrozenLabel, Member, Line});
+                Command(0xFDD);
+                TGraphObject* Group = Member->OwnerGroup;
+                ASSERT_NE(Group, nullptr);
+                Pic->ClearUndo();
+                Frozen->SetFrozen(true);
+                // The step before: the rectangle moved by a key; a step to redo: moved again and undone.
+                Select({Other});
+                InputMouseMove(Screen(TPoint{-215, -165}));
+                const QByteArray First = Bytes();
+                CtrlArrow(VK_RIGHT);
+                CtrlArrow(VK_DOWN);
+                Command(WM_UNDO);
+                ASSERT_EQ(Pic->RedoList->Count(), 1);
+                std::vector<TGraphObject*> Sel{Group};
+                if (WithMembers) Sel.insert(Sel.end(), {FrozenLabel, Member});
+                Select(Sel);
+                ASSERT_FALSE(Pic->CanMove());
+                const TPoint At = PickPoint(Line);
+                ASSERT_NE(At.X, EmptyInt);
+                const TPoint To{At.X + Pixels(12), At.Y + Pixels(7)};
+                const std::vector<TPoint> Path = Way == 1   ? std::vector<TPoint>{At, To, At}
+                                                 : Way == 2 ? std::vector<TPoint>{At, TPoint{At.X + Pixels(1), At.Y}}
+                                                            : std::vector<TPoint>{At, To};
+                const TBefore B = Take(Way % 2 == 0);
+                DragAlong(Path, Way == 4, Way == 3 ? std::function<void()>([] {
+                    InputKeyPress(VK_ESCAPE);
+                    Application->ProcessMessages();
+                })
+                                                   : std::function<void()>());
+                Config->SelMode = smSelect;
+                bool Changed = true;
+                EXPECT_TRUE(OneStepExactlyWhenChanged(B, Changed));
+                EXPECT_FALSE(Changed);
+                EXPECT_EQ(FrozenLabel->Host, Outside);
+                // The step before gives back its own bytes.
+                if (!Changed) {
+                    Command(WM_UNDO);
+                    EXPECT_TRUE(SameBytes(Bytes(), First)) << "the step before undone";
+                }
+            }
 }
