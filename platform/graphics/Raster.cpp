@@ -1240,7 +1240,13 @@ bool StrokeCurveFigures(TEdgeFill<TAnyMask>& Fill, const std::vector<TPathFigure
             // is offset by exactly H (an outline on whole rows decides which rows its ends take).
             const double DX = P.x() - Prev.x(), DY = P.y() - Prev.y();
             const double Len = std::sqrt(DX * DX + DY * DY);
-            Pieces.push_back({Prev, P, QPointF(H * (DY / Len), H * (-DX / Len)), Len});
+            const QPointF N(H * (DY / Len), H * (-DX / Len));
+            // An edge's end on a row of pixel centres decides whether the edge crosses it, and the last
+            // bits of the band's corners may differ from the general stroker's: a corner within rounding of
+            // a row (a piece along an axis, a pen of even width) leaves the figures to the general stroker.
+            for (const double Y : {Prev.y() + N.y(), Prev.y() - N.y(), P.y() + N.y(), P.y() - N.y()})
+                if (std::fabs(Y - std::nearbyint(Y)) < 1e-7) return false;
+            Pieces.push_back({Prev, P, N, Len});
             Prev = P;
             return true;
         };

@@ -25,15 +25,20 @@ std::string WideDifference(const QImage& A, const QImage& B) {
     return N ? std::to_string(N) + " pixels, the first at " + std::to_string(FX) + ", " + std::to_string(FY) : "";
 }
 
-// One random shape of Seed with a wide pen on a 360 x 280 canvas: its kind, box, pen, brush and clip.
-QImage DrawWide(uint32_t Seed, std::string* What = nullptr) {
+// One random shape of Seed with a wide pen on a 360 x 280 canvas: its kind, box, pen, brush and clip. Tips:
+// an arc of a flat ellipse with a solid geometric pen of bevel joins, whose inner side at the tip goes by
+// the joined points. Upright: a round rectangle or a polyline of upright pieces with such a pen, whose
+// outline lies on whole rows and columns, so that which rows and columns its ends take shows.
+enum class TWideSet { Random, Tips, Upright };
+QImage DrawWide(uint32_t Seed, std::string* What = nullptr, TWideSet Set = TWideSet::Random) {
+    const bool Tips = Set == TWideSet::Tips, Upright = Set == TWideSet::Upright;
     uint32_t S = Seed * 2654435761u + 17;
     TestCanvasDC Dc(360, 280);
     const int Width = 2 + int(WideRand(S) % 7);  // 2 to 8 pixels
     const DWORD Caps[] = {PS_ENDCAP_ROUND, PS_ENDCAP_SQUARE, PS_ENDCAP_FLAT};
     const DWORD Joins[] = {PS_JOIN_BEVEL, PS_JOIN_ROUND, PS_JOIN_MITER};
     LOGBRUSH LB{BS_SOLID, RGB(20, 40, 200), 0};
-    const int PenKind = int(WideRand(S) % 8);
+    const int PenKind = Tips || Upright ? 6 : int(WideRand(S) % 8);
     HPEN Pen = nullptr;
     std::string P;
     switch (PenKind) {
@@ -55,7 +60,7 @@ QImage DrawWide(uint32_t Seed, std::string* What = nullptr) {
     const bool Filled = WideRand(S) % 3 == 0;
     Selected SB(Dc, Filled ? CreateSolidBrush(RGB(250, 200, 0)) : GetStockObject(NULL_BRUSH));
     // No clip, a band across, or two rectangles.
-    const int Clip = int(WideRand(S) % 3);
+    const int Clip = Tips || Upright ? 0 : int(WideRand(S) % 3);
     if (Clip) {
         const int A = int(WideRand(S) % 280), B = A + 3 + int(WideRand(S) % 60);
         HRGN R = CreateRectRgn(0, A / 2, 360, B / 2);
@@ -67,15 +72,23 @@ QImage DrawWide(uint32_t Seed, std::string* What = nullptr) {
         SelectClipRgn(Dc, R);
         DeleteObject(R);
     }
-    // Boxes of 1 to 300 pixels, a tenth of them flat, some reaching out of the canvas.
+    // Boxes of 1 to 300 pixels, a third of them flat (their tips turn by much between two samples, where
+    // the inner side of a wide pen's join goes by the joined point), some reaching out of the canvas.
     int W = 1 + int(WideRand(S) % 300), H = 1 + int(WideRand(S) % 300);
-    if (WideRand(S) % 10 == 0) H = 1 + int(WideRand(S) % 4);
+    if (const uint32_t Flat = WideRand(S) % 6; Flat < 2) (Flat ? W : H) = 1 + int(WideRand(S) % 6);
+    if (Tips) W = 20 + int(WideRand(S) % 41), H = 2 + int(WideRand(S) % 4);
     const int L = int(WideRand(S) % 400) - 60, T = int(WideRand(S) % 320) - 60;
     const int R = L + W, B = T + H;
     auto Radial = [&] { return TPoint{L - 20 + int(WideRand(S) % unsigned(W + 40)), T - 20 + int(WideRand(S) % unsigned(H + 40))}; };
     TPoint Q[7] = {Radial(), Radial(), Radial(), Radial(), Radial(), Radial(), Radial()};
     if (WideRand(S) % 4 == 0) Q[1] = Q[0];  // a whole ellipse drawn as an arc
-    const int Kind = int(WideRand(S) % 9);
+    const int Kind = Tips ? 1 : Upright ? (WideRand(S) % 2 ? 5 : 7) : int(WideRand(S) % 9);
+    if (Upright)
+        for (int I = 1; I < 7; ++I)
+            Q[I] = I % 2 ? TPoint{Q[I - 1].X, Q[I].Y} : TPoint{Q[I].X, Q[I - 1].Y};
+    // Both directions: the inner side of every join is the other side of the pieces.
+    const bool Clockwise = WideRand(S) % 2;
+    SetArcDirection(Dc, Clockwise ? AD_CLOCKWISE : AD_COUNTERCLOCKWISE);
     const char* Kinds[] = {"ellipse", "arc", "arc", "pie", "chord", "round rectangle", "bezier", "polyline", "ellipse"};
     switch (Kind) {
     case 0:
@@ -91,34 +104,45 @@ QImage DrawWide(uint32_t Seed, std::string* What = nullptr) {
     if (What)
         *What = std::string(Kinds[Kind]) + " " + std::to_string(W) + " x " + std::to_string(H) + " at " + std::to_string(L) +
                 ", " + std::to_string(T) + ", " + P + " pen of " + std::to_string(Width) + (Filled ? ", filled" : "") +
-                (Clip ? ", clipped" : "");
+                (Clip ? ", clipped" : "") + (Clockwise ? ", clockwise" : "");
     return Dc.Image.copy();
+}
+
+// The shapes of Seeds drawn with the curves' stroke and with the general stroker alone: "" when they give
+// the same pixels, else the first difference.
+std::string CompareWide(uint32_t Seeds, TWideSet Set) {
+    int Failures = 0;
+    std::string Out;
+    for (uint32_t Seed = 0; Seed < Seeds && Failures < 5; ++Seed) {
+        std::string What;
+        const QImage Fast = DrawWide(Seed, &What, Set);
+        QImage General;
+        {
+            Raster::TGeneralPaths Only;
+            const uint64_t Made = Raster::CurveStrokesMade();
+            General = DrawWide(Seed, nullptr, Set);
+            if (Raster::CurveStrokesMade() != Made) return "the general paths took the curves' stroke";
+        }
+        const std::string D = WideDifference(Fast, General);
+        if (!D.empty()) Out += "shape " + std::to_string(Seed) + ": " + What + ": " + D + "\n", ++Failures;
+    }
+    return Out;
 }
 
 }  // namespace
 
 // Each random wide shape drawn with the curves' stroke and with the general stroker alone (TGeneralPaths):
-// the same pixels. Shapes whose stroke goes to the general stroker either way (dashes, round or miter
-// joins of pies, chords and round rectangles) keep their pixels too; the ellipses and arcs of a solid pen
-// take the curves' stroke. ARD_WIDE_STROKE_CASES sets the number of shapes (700 by default).
+// the same pixels. Solid pens with bevel or round joins take the curves' stroke (ellipses, arcs, pies,
+// chords, round rectangles, Bezier curves, polylines; their large round joins and their ends the general
+// stroker's own); the rest (dashes, miter joins, sharp turns) goes to the general stroker either way.
+// Then arcs of flat ellipses, whose tips turn by much between two samples, and outlines on whole rows and
+// columns. ARD_WIDE_STROKE_CASES sets the number of random shapes (500 by default; half as many of the others).
 TEST(WideStroke, CurvesStrokeGivesTheGeneralStrokersPixels) {
     const char* Cases = std::getenv("ARD_WIDE_STROKE_CASES");
-    const uint32_t N = Cases ? uint32_t(std::strtoul(Cases, nullptr, 10)) : 700;
-    int Failures = 0;
+    const uint32_t N = Cases ? uint32_t(std::strtoul(Cases, nullptr, 10)) : 500;
     const uint64_t Before = Raster::CurveStrokesMade();
-    for (uint32_t Seed = 0; Seed < N && Failures < 5; ++Seed) {
-        std::string What;
-        const QImage Fast = DrawWide(Seed, &What);
-        QImage General;
-        {
-            Raster::TGeneralPaths Only;
-            const uint64_t Made = Raster::CurveStrokesMade();
-            General = DrawWide(Seed);
-            EXPECT_EQ(Raster::CurveStrokesMade(), Made) << "the general paths took the curves' stroke";
-        }
-        const std::string D = WideDifference(Fast, General);
-        EXPECT_EQ(D, "") << "shape " << Seed << ": " << What;
-        if (!D.empty()) ++Failures;
-    }
+    EXPECT_EQ(CompareWide(N, TWideSet::Random), "");
     EXPECT_GT(Raster::CurveStrokesMade() - Before, N / 4);
+    EXPECT_EQ(CompareWide(N / 2, TWideSet::Tips), "") << "arcs of flat ellipses";
+    EXPECT_EQ(CompareWide(N / 2, TWideSet::Upright), "") << "upright round rectangles and polylines";
 }
