@@ -1243,9 +1243,20 @@ bool StrokeCurveFigures(TEdgeFill<TAnyMask>& Fill, const std::vector<TPathFigure
             const QPointF N(H * (DY / Len), H * (-DX / Len));
             // An edge's end on a row of pixel centres decides whether the edge crosses it, and the last
             // bits of the band's corners may differ from the general stroker's: a corner within rounding of
-            // a row (a piece along an axis, a pen of even width) leaves the figures to the general stroker.
-            for (const double Y : {Prev.y() + N.y(), Prev.y() - N.y(), P.y() + N.y(), P.y() - N.y()})
-                if (std::fabs(Y - std::nearbyint(Y)) < 1e-7) return false;
+            // a row (a piece nearly along an axis) leaves the figures to the general stroker. A piece along
+            // an axis has the general stroker's corners where they are exact (its rows: the ends' own, or
+            // theirs moved by H without rounding, as a pie's radials with whole or half coordinates).
+            auto NearRow = [](double Y) { return std::fabs(Y - std::nearbyint(Y)) < 1e-7; };
+            if (DY == 0) {
+                for (const double D : {H, -H}) {
+                    // Y = Prev.y + D without rounding when the sum's error (two-sum) is nothing.
+                    const double Y = Prev.y() + D, BV = Y - Prev.y(), AV = Y - BV;
+                    if (NearRow(Y) && (Prev.y() - AV) + (D - BV) != 0) return false;
+                }
+            } else if (DX != 0) {
+                for (const double Y : {Prev.y() + N.y(), Prev.y() - N.y(), P.y() + N.y(), P.y() - N.y()})
+                    if (NearRow(Y)) return false;
+            }
             Pieces.push_back({Prev, P, N, Len});
             Prev = P;
             return true;
