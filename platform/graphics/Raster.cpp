@@ -1353,7 +1353,7 @@ bool StrokeCurveFigures(TEdgeFill<TAnyMask>& Fill, const std::vector<TPathFigure
             if (I < Last || !Open) {
                 if (const int B = Round ? Bend(I) : -1; B >= 0) {
                     for (const QPointF& C : BendMinus[size_t(B)]) Point(C);
-                } else if (ByPoint(I, -1)) {
+                } else if (false && ByPoint(I, -1)) {
                     Point(P.B);
                 }
             }

@@ -26,8 +26,8 @@ std::string WideDifference(const QImage& A, const QImage& B) {
 }
 
 // One random shape of Seed with a wide pen on a 360 x 280 canvas: its kind, box, pen, brush and clip. Tips:
-// an arc of a flat ellipse with a solid geometric pen of bevel joins, whose inner side at the tip goes by
-// the joined points. Upright: a round rectangle or a polyline of upright pieces with such a pen, whose
+// an arc of a flat ellipse (as tall as the pen is wide, or a little more) with a solid geometric pen of
+// bevel joins, whose inner side at the tip goes by the joined points. Upright: a round rectangle or a polyline of upright pieces with such a pen, whose
 // outline lies on whole rows and columns, so that which rows and columns its ends take shows.
 enum class TWideSet { Random, Tips, Upright };
 QImage DrawWide(uint32_t Seed, std::string* What = nullptr, TWideSet Set = TWideSet::Random) {
@@ -76,7 +76,7 @@ QImage DrawWide(uint32_t Seed, std::string* What = nullptr, TWideSet Set = TWide
     // the inner side of a wide pen's join goes by the joined point), some reaching out of the canvas.
     int W = 1 + int(WideRand(S) % 300), H = 1 + int(WideRand(S) % 300);
     if (const uint32_t Flat = WideRand(S) % 6; Flat < 2) (Flat ? W : H) = 1 + int(WideRand(S) % 6);
-    if (Tips) W = 20 + int(WideRand(S) % 41), H = 2 + int(WideRand(S) % 4);
+    if (Tips) W = 20 + int(WideRand(S) % 41), H = Width + int(WideRand(S) % 4);
     const int L = int(WideRand(S) % 400) - 60, T = int(WideRand(S) % 320) - 60;
     const int R = L + W, B = T + H;
     auto Radial = [&] { return TPoint{L - 20 + int(WideRand(S) % unsigned(W + 40)), T - 20 + int(WideRand(S) % unsigned(H + 40))}; };
