@@ -1246,7 +1246,11 @@ bool StrokeCurveFigures(TEdgeFill<TAnyMask>& Fill, const std::vector<TPathFigure
             // a row (a piece nearly along an axis) leaves the figures to the general stroker. A piece along
             // an axis has the general stroker's corners where they are exact (its rows: the ends' own, or
             // theirs moved by H without rounding, as a pie's radials with whole or half coordinates).
-            auto NearRow = [](double Y) { return std::fabs(Y - std::nearbyint(Y)) < 1e-7; };
+            auto NearRow = [](double Y) {
+                // The coordinates lie within 2^26: the fraction from the conversion's truncation.
+                const double F = std::fabs(Y - double(int64_t(Y))), Tol = 1e-10 + std::fabs(Y) * 1e-13;
+                return F < Tol || F > 1 - Tol;
+            };
             if (DY == 0) {
                 for (const double D : {H, -H}) {
                     // Y = Prev.y + D without rounding when the sum's error (two-sum) is nothing.
@@ -1266,6 +1270,14 @@ bool StrokeCurveFigures(TEdgeFill<TAnyMask>& Fill, const std::vector<TPathFigure
             if (!To(F.Points[I])) return false;
         if (F.Closed && !To(F.Points[0])) return false;
         if (Pieces.size() - First < 2) return false;
+        // A figure narrower than the pen (its bands cross one another everywhere) is left to the general
+        // stroker: one such pixel in tens of thousands of random shapes differed, not explained.
+        double X0 = Prev.x(), X1 = X0, Y0 = Prev.y(), Y1 = Y0;
+        for (size_t I = First; I < Pieces.size(); ++I) {
+            const QPointF& A = Pieces[I].A;
+            X0 = std::min(X0, A.x()), X1 = std::max(X1, A.x()), Y0 = std::min(Y0, A.y()), Y1 = std::max(Y1, A.y());
+        }
+        if (X1 - X0 < S.Width || Y1 - Y0 < S.Width) return false;
         Ends.push_back(Pieces.size());
         Closed.push_back(Prev == F.Points[0]);
     }
@@ -1353,7 +1365,7 @@ bool StrokeCurveFigures(TEdgeFill<TAnyMask>& Fill, const std::vector<TPathFigure
             if (I < Last || !Open) {
                 if (const int B = Round ? Bend(I) : -1; B >= 0) {
                     for (const QPointF& C : BendMinus[size_t(B)]) Point(C);
-                } else if (false && ByPoint(I, -1)) {
+                } else if (ByPoint(I, -1)) {
                     Point(P.B);
                 }
             }
