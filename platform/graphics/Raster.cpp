@@ -1204,8 +1204,8 @@ bool StrokeJoin(std::vector<QPointF>& Plus, std::vector<QPointF>& Minus, const T
 // between the ends of two bands on a join's outer side, and the ends: per join it goes straight from one
 // band's end to the next's on the outer side and by the joined point on the inner side. Here the inner
 // side goes straight as well where the two bands' inner corners lie well inside each other's band (the
-// triangle that cuts off lies inside both bands, so every point keeps its count above zero), and by the
-// point otherwise. A round join is a bevel where the general stroker's arc is flattened to the straight
+// triangle that cuts off lies inside both bands, so every point keeps its count above zero); sharper
+// joins are left to the general stroker. A round join is a bevel where the general stroker's arc is flattened to the straight
 // way, and the general stroker's own elsewhere, as are the round and square ends. False for figures of
 // which that does not hold (dashes, miter joins, turns of 90 degrees or more, a figure of one point,
 // coordinates past 2^26): the edges added are then not to be filled.
@@ -1298,9 +1298,10 @@ bool StrokeCurveFigures(TEdgeFill<TAnyMask>& Fill, const std::vector<TPathFigure
                 Bends.push_back(I);
             } else if (!(P.x() * Q.x() + P.y() * Q.y() > 0)) {
                 return false;
-            } else if (Round && std::fabs(P.x() * Q.y() - P.y() * Q.x()) / H > 0.5 * std::min(Pieces[I].Len, Pieces[J].Len)) {
-                // A short join's inner side is the general stroker's arc or its point; the two give the same
-                // pixels only where the bands' inner corners lie well inside each other's band.
+            } else if (std::fabs(P.x() * Q.y() - P.y() * Q.x()) / H > 0.5 * std::min(Pieces[I].Len, Pieces[J].Len)) {
+                // The inner side goes straight only where the bands' inner corners lie well inside each
+                // other's band (the corner lies H sin(turn) along the other piece): a sharper join (the tip
+                // of a flat ellipse) leaves the figures to the general stroker.
                 return false;
             }
         }
@@ -1308,21 +1309,6 @@ bool StrokeCurveFigures(TEdgeFill<TAnyMask>& Fill, const std::vector<TPathFigure
     for (size_t F = 0, First = 0; F < Ends.size(); First = Ends[F++]) {
         const size_t Last = Ends[F] - 1;
         const bool Open = !Closed[F];
-        // Whether the join after piece I goes by the joined point on the side of +N (Side 1) or -N: on its
-        // inner side, where the two bands' inner corners do not lie well inside each other's band. A round
-        // join's inner side goes by the point only towards a piece longer than half the width (the general
-        // stroker draws its arc otherwise, the straight way for a short one).
-        auto ByPoint = [&](size_t I, int Side) {
-            const size_t J = I == Last ? First : I + 1;
-            const TStrokePiece& P = Pieces[I];
-            const TStrokePiece& Q = Pieces[J];
-            if (Round && Q.Len <= H) return false;
-            // N x N' has the turn's sign; a turn towards -N puts the inner side on -N.
-            const double Turn = P.N.x() * Q.N.y() - P.N.y() * Q.N.x();
-            if (Turn == 0 || (Turn > 0) == (Side > 0)) return false;
-            // The inner corner of one band lies H sin(turn) along the other piece.
-            return std::fabs(Turn) / H > 0.5 * std::min(P.Len, Q.Len);
-        };
         QPointF Start, Prev;
         bool Any = false;
         auto Point = [&](const QPointF& P) {
@@ -1346,11 +1332,8 @@ bool StrokeCurveFigures(TEdgeFill<TAnyMask>& Fill, const std::vector<TPathFigure
             Point(P.A + P.N);
             Point(P.B + P.N);
             if (I == Last && Open) continue;
-            if (const int B = Round ? Bend(I) : -1; B >= 0) {
+            if (const int B = Round ? Bend(I) : -1; B >= 0)
                 for (const QPointF& C : BendPlus[size_t(B)]) Point(C);
-            } else if (ByPoint(I, 1)) {
-                Point(P.B);
-            }
         }
         if (Open) {
             if (S.Cap != Qt::FlatCap) {
@@ -1363,11 +1346,8 @@ bool StrokeCurveFigures(TEdgeFill<TAnyMask>& Fill, const std::vector<TPathFigure
         for (size_t I = Last + 1; I-- > First;) {
             const TStrokePiece& P = Pieces[I];
             if (I < Last || !Open) {
-                if (const int B = Round ? Bend(I) : -1; B >= 0) {
+                if (const int B = Round ? Bend(I) : -1; B >= 0)
                     for (const QPointF& C : BendMinus[size_t(B)]) Point(C);
-                } else if (ByPoint(I, -1)) {
-                    Point(P.B);
-                }
             }
             Point(P.B - P.N);
             Point(P.A - P.N);
