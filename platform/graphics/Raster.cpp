@@ -837,9 +837,11 @@ struct TEdge {
 };
 }  // namespace
 
-TSpanMask::TSpanMask(const QRect& Bounds) {
+void TSpanMask::Init(const QRect& Bounds) {
     B = Bounds.isValid() ? Bounds : QRect();
-    Rows.resize(B.isEmpty() ? 0 : size_t(B.height()));
+    const size_t N = B.isEmpty() ? 0 : size_t(B.height());
+    if (Rows.size() < N) Rows.resize(N);
+    for (size_t I = 0; I < N; ++I) Rows[I].clear();
 }
 
 void TSpanMask::Span(int Y, int X0, int X1) {
@@ -900,43 +902,70 @@ static int ClampToInt(double V, double Lo, double Hi) { return int(std::fmin(std
 static thread_local uint64_t CrossingsCounted = 0;
 uint64_t FillCrossingsCounted() { return CrossingsCounted; }
 
+namespace {
+
+// The polygon fill's sweep: edges added one by one (A to B), then every row's crossings counted. A pixel
+// centre on an edge belongs to the side right of it (left edges included) and below it (top edges).
 template <class TAnyMask>
-static void FillPolygonsInto(TAnyMask& M, const std::vector<std::vector<QPointF>>& Polys, bool Winding) {
-    if (M.Empty()) return;
-    // Edges above, below or right of the mask change nothing inside it; an edge wholly left of it only
-    // adds its direction to the count of the rows it crosses.
-    // Working buffers kept per thread: a paint fills thousands of small shapes.
-    thread_local std::vector<TEdge> Edges;
-    thread_local std::vector<int> LeftCount, Column;
-    thread_local std::vector<const TEdge*> Active;
-    Edges.clear();
-    Active.clear();
-    const int Top = M.B.top(), Rows = M.B.height();
-    const double Left = M.B.left(), Right = M.B.right() + 1;
-    LeftCount.assign(size_t(Rows) + 1, 0);
-    for (const auto& P : Polys) {
-        if (P.size() < 3) continue;
-        for (size_t I = 0; I < P.size(); ++I) {
-            const QPointF& A = P[I];
-            const QPointF& B = P[(I + 1) % P.size()];
-            if (A.y() == B.y()) continue;
-            TEdge E{A.x(), A.y(), B.x(), B.y(), B.y() > A.y() ? 1 : -1};
-            if (E.YMax() <= Top || E.YMin() > M.B.bottom()) continue;
-            if (std::min(E.X0, E.X1) >= Right) continue;
-            if (std::max(E.X0, E.X1) < Left) {
-                // Rows Y with YMin <= Y < YMax.
-                const int R0 = ClampToInt(std::ceil(E.YMin()) - Top, 0, Rows);
-                const int R1 = ClampToInt(std::ceil(E.YMax()) - Top, 0, Rows);
-                if (R0 < R1) {
-                    int V = Winding ? E.Dir : 1;
-                    LeftCount[size_t(R0)] += V;
-                    LeftCount[size_t(R1)] -= V;
-                }
-                continue;
-            }
-            Edges.push_back(E);
-        }
+class TEdgeFill {
+public:
+    TEdgeFill(TAnyMask& M, bool Winding)
+        : FM(M), FWinding(Winding), FTop(M.B.top()), FRows(M.B.height()), FLeft(M.B.left()), FRight(M.B.right() + 1) {
+        // Working buffers kept per thread: a paint fills thousands of small shapes.
+        Edges().clear();
+        LeftCount().assign(size_t(std::max(FRows, 0)) + 1, 0);
     }
+    // Edges above, below or right of the mask change nothing inside it; an edge wholly left of it only
+    // adds its direction to the count of the rows it crosses; an edge that crosses no row of pixel
+    // centres (a wide pen's bevels and most of its short pieces) changes no row.
+    void Add(const QPointF& A, const QPointF& B) {
+        if (A.y() == B.y()) return;
+        TEdge E{A.x(), A.y(), B.x(), B.y(), B.y() > A.y() ? 1 : -1};
+        if (E.YMax() <= FTop || E.YMin() > FM.B.bottom()) return;
+        if (std::ceil(E.YMin()) >= E.YMax()) return;
+        if (std::min(E.X0, E.X1) >= FRight) return;
+        if (std::max(E.X0, E.X1) < FLeft) {
+            // Rows Y with YMin <= Y < YMax.
+            const int R0 = ClampToInt(std::ceil(E.YMin()) - FTop, 0, FRows);
+            const int R1 = ClampToInt(std::ceil(E.YMax()) - FTop, 0, FRows);
+            if (R0 < R1) {
+                int V = FWinding ? E.Dir : 1;
+                LeftCount()[size_t(R0)] += V;
+                LeftCount()[size_t(R1)] -= V;
+            }
+            return;
+        }
+        Edges().push_back(E);
+    }
+    void Fill();
+
+private:
+    static std::vector<TEdge>& Edges() {
+        thread_local std::vector<TEdge> V;
+        return V;
+    }
+    static std::vector<int>& LeftCount() {
+        thread_local std::vector<int> V;
+        return V;
+    }
+    TAnyMask& FM;
+    const bool FWinding;
+    const int FTop, FRows;
+    const double FLeft, FRight;
+};
+
+template <class TAnyMask>
+void TEdgeFill<TAnyMask>::Fill() {
+    thread_local std::vector<int> Column;
+    thread_local std::vector<const TEdge*> Active;
+    thread_local std::vector<std::pair<int, int>> Crossings;
+    std::vector<TEdge>& Edges = TEdgeFill::Edges();
+    std::vector<int>& LeftCount = TEdgeFill::LeftCount();
+    Active.clear();
+    const int Top = FTop, Rows = FRows;
+    const double Left = FLeft, Right = FRight;
+    const bool Winding = FWinding;
+    TAnyMask& M = FM;
     for (int R = 1; R <= Rows; ++R) LeftCount[size_t(R)] += LeftCount[size_t(R - 1)];
     // The edges in the order of the first row they cross (where the sweep below takes them up): counted
     // into a bucket a row, since a wide pen's outline has thousands of edges and sorting them was a fifth
@@ -958,9 +987,9 @@ static void FillPolygonsInto(TAnyMask& M, const std::vector<std::vector<QPointF>
     } else {
         std::sort(Edges.begin(), Edges.end(), [](const TEdge& A, const TEdge& B) { return A.YMin() < B.YMin(); });
     }
-    // A pixel is inside when the crossings up to its column add up to inside, so each row counts its
-    // crossings per column instead of sorting them: the many long edges a wide pen's outline sends to
-    // the curve's samples and back (an inner join goes by the sample) cost one addition each.
+    // A pixel is inside when the crossings up to its column add up to inside. A row of a few crossings
+    // sorts them and walks from one to the next; a row of many (the long edges a wide pen's outline sends
+    // to the curve's samples and back) counts them per column instead. The spans are the same.
     // Column K counts the crossings whose span would start at Left - 1 + K.
     const int Width = M.B.width();
     Column.assign(size_t(Width) + 2, 0);
@@ -971,24 +1000,39 @@ static void FillPolygonsInto(TAnyMask& M, const std::vector<std::vector<QPointF>
                      Active.end());
         // The left edges stand as one crossing at the mask's left border.
         int Count = LeftCount[size_t(Y - Top)];
-        bool Any = Count != 0;
+        Crossings.clear();
         for (const TEdge* E : Active)
             if (E->YMin() <= Y && Y < E->YMax()) {
                 const int X = ClampToInt(std::ceil(E->XAt(Y) - 1e-9), Left - 1, Right);
-                Column[size_t(X - M.B.left() + 1)] += Winding ? E->Dir : 1;
-                Any = true;
+                Crossings.emplace_back(X, Winding ? E->Dir : 1);
                 ++CrossingsCounted;
             }
-        if (!Any) continue;
+        if (Crossings.empty() && Count == 0) continue;
+        const int L = M.B.left(), R = M.B.right();
+        if (Crossings.size() * 8 <= size_t(Width)) {
+            std::sort(Crossings.begin(), Crossings.end());
+            // From each crossing's column to the next one's, inside or not by the count so far.
+            int From = L;
+            for (size_t I = 0; I <= Crossings.size(); ++I) {
+                const int X = I < Crossings.size() ? Crossings[I].first : R + 1;
+                const bool Inside = Winding ? Count != 0 : (Count & 1) != 0;
+                if (Inside && X > From) M.Span(Y, From, std::min(X, R + 1));
+                if (I == Crossings.size()) break;
+                Count += Crossings[I].second;
+                From = std::max(X, L);
+            }
+            continue;
+        }
+        for (const auto& [X, Dir] : Crossings) Column[size_t(X - L + 1)] += Dir;
         Count += Column[0];
         Column[0] = 0;
         int Open = 0;
         bool In = false;
-        for (int X = M.B.left(); X <= M.B.right() + 1; ++X) {
-            int& C = Column[size_t(X - M.B.left() + 1)];
+        for (int X = L; X <= R + 1; ++X) {
+            int& C = Column[size_t(X - L + 1)];
             Count += C;  // a direction when winding, a number of crossings otherwise
             C = 0;
-            const bool Inside = X <= M.B.right() && (Winding ? Count != 0 : (Count & 1) != 0);
+            const bool Inside = X <= R && (Winding ? Count != 0 : (Count & 1) != 0);
             if (Inside && !In) Open = X;
             if (!Inside && In) M.Span(Y, Open, X);
             In = Inside;
@@ -999,6 +1043,20 @@ static void FillPolygonsInto(TAnyMask& M, const std::vector<std::vector<QPointF>
     if (Active.capacity() > 65536) std::vector<const TEdge*>().swap(Active);
     if (Column.capacity() > 65536) std::vector<int>().swap(Column);
     if (LeftCount.capacity() > 65536) std::vector<int>().swap(LeftCount);
+    if (Crossings.capacity() > 65536) std::vector<std::pair<int, int>>().swap(Crossings);
+}
+
+}  // namespace
+
+template <class TAnyMask>
+static void FillPolygonsInto(TAnyMask& M, const std::vector<std::vector<QPointF>>& Polys, bool Winding) {
+    if (M.Empty()) return;
+    TEdgeFill<TAnyMask> Fill(M, Winding);
+    for (const auto& P : Polys) {
+        if (P.size() < 3) continue;
+        for (size_t I = 0; I < P.size(); ++I) Fill.Add(P[I], P[(I + 1) % P.size()]);
+    }
+    Fill.Fill();
 }
 
 void FillPolygons(TMask& M, const std::vector<std::vector<QPointF>>& Polys, bool Winding) {
@@ -1065,9 +1123,260 @@ void FillChain(TMask& M, const std::vector<QPoint>& Chain) {
     if (Keys.capacity() > 65536) std::vector<uint64_t>().swap(Keys);
 }
 
+namespace {
+
+// One piece of a figure stroked with bevel joins: from A to B, offset by N (half the pen's width across,
+// to the side the general stroker takes first).
+struct TStrokePiece {
+    QPointF A, B, N;
+    double Len;
+};
+
+// The round or square end the general stroker gives a piece from A to B at A (Start) or at B: its points
+// from the piece's one side round to the other, in the order its outline goes. False when they are not
+// where they were looked for.
+bool StrokeCap(std::vector<QPointF>& Out, const TStrokePiece& P, const TStroke& S, bool Start) {
+    QPainterPath Path;
+    Path.moveTo(P.A);
+    Path.lineTo(P.B);
+    QPainterPathStroker St;
+    St.setWidth(S.Width);
+    St.setCapStyle(S.Cap);
+    St.setJoinStyle(Qt::BevelJoin);
+    const QList<QPolygonF> Polys = St.createStroke(Path).toSubpathPolygons();
+    if (Polys.size() != 1) return false;
+    const QPolygonF& Q = Polys[0];
+    // The outline: A + N, B + N, the end round B, B - N, A - N, the end round A back to A + N.
+    const double Tol = 1e-9 * (1 + std::fabs(P.A.x()) + std::fabs(P.A.y()) + S.Width);
+    auto Near = [Tol](const QPointF& U, const QPointF& V) { return std::fabs(U.x() - V.x()) <= Tol && std::fabs(U.y() - V.y()) <= Tol; };
+    const qsizetype N = Q.size();
+    if (N < 5 || !Near(Q[0], P.A + P.N) || !Near(Q[1], P.B + P.N)) return false;
+    for (qsizetype J = 2; J + 1 < N; ++J)
+        if (Near(Q[J], P.B - P.N) && Near(Q[J + 1], P.A - P.N)) {
+            if (Start) {
+                if (!Near(Q[N - 1], P.A + P.N)) return false;
+                Out.assign(Q.begin() + J + 2, Q.end());
+            } else {
+                Out.assign(Q.begin() + 2, Q.begin() + J + 1);
+            }
+            return true;
+        }
+    return false;
+}
+
+// The round join the general stroker gives two pieces (P's end is Q's start): its points on the side of
+// +N (Plus, in the order of the forward side) and of -N (Minus, in the order of the backward side),
+// between the two pieces' ends there. False when they are not where they were looked for.
+bool StrokeJoin(std::vector<QPointF>& Plus, std::vector<QPointF>& Minus, const TStrokePiece& P, const TStrokePiece& Q,
+                const TStroke& S) {
+    QPainterPath Path;
+    Path.moveTo(P.A);
+    Path.lineTo(P.B);
+    Path.lineTo(Q.B);
+    QPainterPathStroker St;
+    St.setWidth(S.Width);
+    St.setCapStyle(Qt::FlatCap);
+    St.setJoinStyle(S.Join);
+    const QList<QPolygonF> Polys = St.createStroke(Path).toSubpathPolygons();
+    if (Polys.size() != 1) return false;
+    const QPolygonF& R = Polys[0];
+    // The outline: P.A + N, P.B + N, the join, Q.A + N', Q.B + N', Q.B - N', Q.A - N', the join, P.B - N, P.A - N.
+    const double Tol = 1e-9 * (1 + std::fabs(P.B.x()) + std::fabs(P.B.y()) + S.Width);
+    auto Near = [Tol](const QPointF& U, const QPointF& V) { return std::fabs(U.x() - V.x()) <= Tol && std::fabs(U.y() - V.y()) <= Tol; };
+    const qsizetype N = R.size();
+    if (N < 8 || !Near(R[0], P.A + P.N) || !Near(R[1], P.B + P.N)) return false;
+    qsizetype I = 2;
+    while (I + 3 < N && !(Near(R[I], Q.A + Q.N) && Near(R[I + 1], Q.B + Q.N) && Near(R[I + 2], Q.B - Q.N))) ++I;
+    if (I + 3 >= N) return false;
+    Plus.assign(R.begin() + 2, R.begin() + I);
+    qsizetype J = I + 3;
+    if (!Near(R[J], Q.A - Q.N)) return false;
+    qsizetype K = J + 1;
+    while (K + 1 < N && !(Near(R[K], P.B - P.N) && Near(R[K + 1], P.A - P.N))) ++K;
+    if (K + 1 >= N) return false;
+    Minus.assign(R.begin() + J + 1, R.begin() + K);
+    return true;
+}
+
+// The outline of a wide pen's solid stroke with bevel or round joins along figures of many short pieces (a
+// curve's samples), without the general stroker: the pixels are the same. The general stroker's outline is the
+// union of each piece's band (the piece moved half the width to either side), the bevel triangle
+// between the ends of two bands on a join's outer side, and the ends: per join it goes straight from one
+// band's end to the next's on the outer side and by the joined point on the inner side. Here the inner
+// side goes straight as well where the two bands' inner corners lie well inside each other's band (the
+// triangle that cuts off lies inside both bands, so every point keeps its count above zero); sharper
+// joins are left to the general stroker. A round join is a bevel where the general stroker's arc is flattened to the straight
+// way, and the general stroker's own elsewhere, as are the round and square ends. False for figures of
+// which that does not hold (dashes, miter joins, turns of 90 degrees or more, a figure of one point,
+// coordinates past 2^26): the edges added are then not to be filled.
+template <class TAnyMask>
+bool StrokeCurveFigures(TEdgeFill<TAnyMask>& Fill, const std::vector<TPathFigure>& Figures, const TStroke& S) {
+    const bool Round = S.Join == Qt::RoundJoin;
+    if (!S.Dashes.empty() || !(S.Join == Qt::BevelJoin || Round) || !(S.Width > 0 && S.Width < 1 << 20)) return false;
+    const double H = S.Width / 2;
+    thread_local std::vector<TStrokePiece> Pieces;
+    thread_local std::vector<size_t> Ends;  // one past each figure's last piece
+    thread_local std::vector<char> Closed;
+    thread_local std::vector<QPointF> Cap;
+    // Round joins whose arc is more than the straight way between the bands' ends (a pie's corners),
+    // as the general stroker makes them: where, and their points on either side.
+    thread_local std::vector<size_t> Bends;
+    thread_local std::vector<std::vector<QPointF>> BendPlus, BendMinus;
+    Bends.clear();
+    Pieces.clear();
+    Ends.clear();
+    Closed.clear();
+    constexpr double Far = 1 << 26;
+    for (const TPathFigure& F : Figures) {
+        if (F.Points.empty()) continue;
+        // The pieces the general stroker takes: a point equal to the one before (as QPointF compares) is
+        // left out, and a closed figure ends at its first point.
+        const size_t First = Pieces.size();
+        QPointF Prev = F.Points[0];
+        auto To = [&](const QPointF& P) {
+            if (P == Prev) return true;
+            if (!(std::fabs(P.x()) < Far && std::fabs(P.y()) < Far)) return false;
+            // Half the width times the unit normal, as the general stroker scales it: a piece along an axis
+            // is offset by exactly H (an outline on whole rows decides which rows its ends take).
+            const double DX = P.x() - Prev.x(), DY = P.y() - Prev.y();
+            const double Len = std::sqrt(DX * DX + DY * DY);
+            const QPointF N(H * (DY / Len), H * (-DX / Len));
+            // An edge's end on a row of pixel centres decides whether the edge crosses it, and the last
+            // bits of the band's corners may differ from the general stroker's: a corner within rounding of
+            // a row (a piece nearly along an axis) leaves the figures to the general stroker. A piece along
+            // an axis has the general stroker's corners where they are exact (its rows: the ends' own, or
+            // theirs moved by H without rounding, as a pie's radials with whole or half coordinates).
+            auto NearRow = [](double Y) {
+                // The coordinates lie within 2^26: the fraction from the conversion's truncation.
+                const double F = std::fabs(Y - double(int64_t(Y))), Tol = 1e-10 + std::fabs(Y) * 1e-13;
+                return F < Tol || F > 1 - Tol;
+            };
+            if (DY == 0) {
+                for (const double D : {H, -H}) {
+                    // Y = Prev.y + D without rounding when the sum's error (two-sum) is nothing.
+                    const double Y = Prev.y() + D, BV = Y - Prev.y(), AV = Y - BV;
+                    if (NearRow(Y) && (Prev.y() - AV) + (D - BV) != 0) return false;
+                }
+            } else if (DX != 0) {
+                for (const double Y : {Prev.y() + N.y(), Prev.y() - N.y(), P.y() + N.y(), P.y() - N.y()})
+                    if (NearRow(Y)) return false;
+            }
+            Pieces.push_back({Prev, P, N, Len});
+            Prev = P;
+            return true;
+        };
+        if (!(std::fabs(Prev.x()) < Far && std::fabs(Prev.y()) < Far)) return false;
+        for (size_t I = 1; I < F.Points.size(); ++I)
+            if (!To(F.Points[I])) return false;
+        if (F.Closed && !To(F.Points[0])) return false;
+        if (Pieces.size() - First < 2) return false;
+        // A figure narrower than the pen (its bands cross one another everywhere) is left to the general
+        // stroker: one such pixel in tens of thousands of random shapes differed, not explained.
+        double X0 = Prev.x(), X1 = X0, Y0 = Prev.y(), Y1 = Y0;
+        for (size_t I = First; I < Pieces.size(); ++I) {
+            const QPointF& A = Pieces[I].A;
+            X0 = std::min(X0, A.x()), X1 = std::max(X1, A.x()), Y0 = std::min(Y0, A.y()), Y1 = std::max(Y1, A.y());
+        }
+        if (X1 - X0 < S.Width || Y1 - Y0 < S.Width) return false;
+        Ends.push_back(Pieces.size());
+        Closed.push_back(Prev == F.Points[0]);
+    }
+    // Every join turns by less than 90 degrees.
+    for (size_t F = 0, First = 0; F < Ends.size(); First = Ends[F++]) {
+        for (size_t I = First; I < Ends[F]; ++I) {
+            const size_t J = I + 1 < Ends[F] ? I + 1 : First;
+            if (J == First && !Closed[F]) break;
+            const QPointF& P = Pieces[I].N;
+            const QPointF& Q = Pieces[J].N;
+            // The general stroker draws a round join's arc as a curve, which it flattens to the straight
+            // way between the ends (a bevel) when the arc is short: well within that, the join is a bevel;
+            // a longer one (whatever its turn) is taken from the general stroker.
+            if (Round && std::fabs(Q.x() - P.x()) + std::fabs(Q.y() - P.y()) >= 0.25) {
+                const size_t B = Bends.size();
+                if (BendPlus.size() <= B) BendPlus.resize(B + 1), BendMinus.resize(B + 1);
+                if (!StrokeJoin(BendPlus[B], BendMinus[B], Pieces[I], Pieces[J], S)) return false;
+                Bends.push_back(I);
+            } else if (!(P.x() * Q.x() + P.y() * Q.y() > 0)) {
+                return false;
+            } else if (std::fabs(P.x() * Q.y() - P.y() * Q.x()) / H > 0.5 * std::min(Pieces[I].Len, Pieces[J].Len)) {
+                // The inner side goes straight only where the bands' inner corners lie well inside each
+                // other's band (the corner lies H sin(turn) along the other piece): a sharper join (the tip
+                // of a flat ellipse) leaves the figures to the general stroker.
+                return false;
+            }
+        }
+    }
+    for (size_t F = 0, First = 0; F < Ends.size(); First = Ends[F++]) {
+        const size_t Last = Ends[F] - 1;
+        const bool Open = !Closed[F];
+        QPointF Start, Prev;
+        bool Any = false;
+        auto Point = [&](const QPointF& P) {
+            if (Any) Fill.Add(Prev, P);
+            else Start = P;
+            Prev = P;
+            Any = true;
+        };
+        auto Close = [&] {
+            if (Any) Fill.Add(Prev, Start);
+            Any = false;
+        };
+        // The side of +N forwards, then (an open figure: after its end's cap) the side of -N backwards.
+        // The round join after piece I drawn as the general stroker draws it, if any.
+        auto Bend = [&](size_t I) -> int {
+            const auto At = std::lower_bound(Bends.begin(), Bends.end(), I);
+            return At != Bends.end() && *At == I ? int(At - Bends.begin()) : -1;
+        };
+        for (size_t I = First; I <= Last; ++I) {
+            const TStrokePiece& P = Pieces[I];
+            Point(P.A + P.N);
+            Point(P.B + P.N);
+            if (I == Last && Open) continue;
+            if (const int B = Round ? Bend(I) : -1; B >= 0)
+                for (const QPointF& C : BendPlus[size_t(B)]) Point(C);
+        }
+        if (Open) {
+            if (S.Cap != Qt::FlatCap) {
+                if (!StrokeCap(Cap, Pieces[Last], S, false)) return false;
+                for (const QPointF& C : Cap) Point(C);
+            }
+        } else {
+            Close();
+        }
+        for (size_t I = Last + 1; I-- > First;) {
+            const TStrokePiece& P = Pieces[I];
+            if (I < Last || !Open) {
+                if (const int B = Round ? Bend(I) : -1; B >= 0)
+                    for (const QPointF& C : BendMinus[size_t(B)]) Point(C);
+            }
+            Point(P.B - P.N);
+            Point(P.A - P.N);
+        }
+        if (Open && S.Cap != Qt::FlatCap) {
+            if (!StrokeCap(Cap, Pieces[First], S, true)) return false;
+            for (const QPointF& C : Cap) Point(C);
+        }
+        Close();
+    }
+    return true;
+}
+
+}  // namespace
+
+static thread_local uint64_t CurveStrokes = 0;
+uint64_t CurveStrokesMade() { return CurveStrokes; }
+
 template <class TAnyMask>
 static void StrokeFiguresInto(TAnyMask& M, const std::vector<TPathFigure>& Figures, const TStroke& S) {
     if (M.B.isEmpty()) return;  // nothing of it would show
+    if (FastPaths()) {
+        TEdgeFill<TAnyMask> Fill(M, true);
+        if (StrokeCurveFigures(Fill, Figures, S)) {
+            Fill.Fill();
+            ++CurveStrokes;
+            return;
+        }
+    }
     QPainterPath Path;
     for (const TPathFigure& F : Figures) {
         if (F.Points.empty()) continue;

@@ -139,12 +139,19 @@ struct TMask {
 // the pixels set (a wide line across a page), not the rectangle.
 struct TSpanMask {
     QRect B;
-    std::vector<std::vector<std::pair<int, int>>> Rows;  // [X0, X1) per row of B
+    // [X0, X1) per row of B, the first B.height() rows (a mask made again keeps the rows' memory, and the
+    // rows past them belong to no pixel).
+    std::vector<std::vector<std::pair<int, int>>> Rows;
     TSpanMask() = default;
-    explicit TSpanMask(const QRect& Bounds);
+    explicit TSpanMask(const QRect& Bounds) { Init(Bounds); }
+    void Init(const QRect& Bounds);
     bool Empty() const { return B.isEmpty(); }
     // Pixels X0 .. X1 - 1 of row Y.
     void Span(int Y, int X0, int X1);
+    friend void TrimKept(TSpanMask& M) {
+        if (M.Rows.size() > 4096) M.Rows.resize(4096);
+        for (auto& R : M.Rows) TrimKept(R);
+    }
 };
 
 // The 8x8 hatch pattern bit of a hatch style at pattern position (X, Y), 0..7.
@@ -385,6 +392,10 @@ void SetOutlineRoom(size_t Bytes);
 // How many edge crossings FillPolygons has counted on this thread (an edge met on a row of its mask),
 // for tests that bound the work of a fill or a stroke.
 uint64_t FillCrossingsCounted();
+
+// How many drawing calls this thread has stroked with a wide pen along their pieces without the general
+// path stroker (the pixels are the same; tests compare the two).
+uint64_t CurveStrokesMade();
 
 // Leaves out of a wide pen's curve the samples its stroke cannot tell apart: each point dropped lies
 // within Tolerance of the chord that replaces it, and the chords kept turn by at most MaxTurn from one

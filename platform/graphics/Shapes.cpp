@@ -354,14 +354,19 @@ QRect Moved(const QRect& R, QPoint O) {
 }
 
 // Figures given relative to O (a box shape's in the box's own pixels) stroked with a wide pen.
+struct TWideSite;
+struct TWideFillSite;
+
 void PaintWide(TDeviceContext* D, const std::vector<TPathFigure>& Figs, const TDevicePen& Pen, QPoint O = {}) {
     QRect B = FiguresBounds(Figs, Pen.Width + 2).intersected(Moved(ClipBounds(D), -O));
-    TSpanMask M(B);
+    TLent<TSpanMask, TWideSite> Lent;
+    TSpanMask& M = *Lent;
+    M.Init(B);
     StrokeFigures(M, Figs, Pen.Stroke);
     if (!O.isNull()) {
         M.B.translate(O);
-        for (auto& Row : M.Rows)
-            for (auto& Run : Row) Run.first += O.x(), Run.second += O.x();
+        for (size_t Y = 0; Y < size_t(M.B.height()); ++Y)
+            for (auto& Run : M.Rows[Y]) Run.first += O.x(), Run.second += O.x();
     }
     PaintSpanMask(D, M, SolidPaint(Pen.Color), D->S.Rop2);
 }
@@ -402,7 +407,9 @@ void PaintWideFigures(TDeviceContext* D, const std::vector<TPathFigure>& Figs, c
         M.Init(FiguresBounds(Figs, 1).intersected(Moved(ClipBounds(D), -O)));
         TLent<std::vector<std::vector<QPointF>>, TPolysSite> P;
         FillPolygons(M, Polys(*P, Figs), Winding);
-        TSpanMask S(M.B);
+        TLent<TSpanMask, TWideFillSite> LentS;
+        TSpanMask& S = *LentS;
+        S.Init(M.B);
         StrokeFigures(S, Figs, Pen.Stroke);
         for (int Y = S.B.top(); Y <= S.B.bottom(); ++Y)
             for (const auto& Run : S.Rows[size_t(Y - S.B.top())])
