@@ -60,6 +60,19 @@ inline qulonglong WaitWindow(const TXvfbSession& S, const QString& Caption, int 
     return Id;
 }
 
+// The names of the visible windows that have one, for a failure's message.
+inline QStringList VisibleWindowNames(const TXvfbSession& S) {
+    QByteArray Ids;
+    QStringList Names;
+    XdoTool(S, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral(".")}, 10000, &Ids);
+    for (const QByteArray& Id : Ids.split('\n')) {
+        QByteArray Name;
+        if (!Id.isEmpty() && XdoTool(S, {QStringLiteral("getwindowname"), QString::fromLatin1(Id)}, 10000, &Name))
+            Names << QString::fromUtf8(Name);
+    }
+    return Names;
+}
+
 // The rectangle of the visible window whose name matches Caption (its first match).
 inline bool WindowRect(const TXvfbSession& S, const QString& Caption, QRect& R) {
     QByteArray Out;
@@ -139,17 +152,20 @@ inline bool TypeText(const TXvfbSession& S, const QString& Text, int Delay = 60)
 }
 
 // A screenshot once Ready holds for it and the screen has settled: the shot before it held too and
-// differs from it by at most a caret's worth of pixels (at most Ms); the last one taken when never.
-inline TXwdImage SettledShot(const TXvfbSession& S, const std::function<bool(const TXwdImage&)>& Ready, int Ms = 15000) {
+// differs from it by at most a caret's worth of pixels (at most Ms, by default a bound stretched for a
+// loaded machine); the last one taken when never.
+inline TXwdImage SettledShot(const TXvfbSession& S, const std::function<bool(const TXwdImage&)>& Ready,
+                             int Ms = 15000 * XvfbWaitScale()) {
     TXwdImage Now;
     Now.Read(SettledScreen(S, [&](const TXwdImage& I) { return Ready(I) ? 1 : 0; }, Ms));
     return Now;
 }
 
-// Screenshots every Every ms until Condition holds for one, at most Ms; the last one either way.
-// Reading the screen file takes no round trip, so a short Every catches a window's first frame.
-inline QByteArray ShotWhen(const TXvfbSession& S, const std::function<bool(const TXwdImage&)>& Condition, int Ms = 15000,
-                           int Every = 50) {
+// Screenshots every Every ms until Condition holds for one, at most Ms (by default a bound stretched for
+// a loaded machine); the last one either way. Reading the screen file takes no round trip, so a short
+// Every catches a window's first frame.
+inline QByteArray ShotWhen(const TXvfbSession& S, const std::function<bool(const TXwdImage&)>& Condition,
+                           int Ms = 15000 * XvfbWaitScale(), int Every = 50) {
     const QDeadlineTimer Deadline(Ms);
     for (;;) {
         const QByteArray Shot = S.Shot();

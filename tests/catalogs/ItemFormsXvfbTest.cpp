@@ -23,10 +23,12 @@ const QStringList Screen{QStringLiteral("-screen"), QStringLiteral("0"), QString
 
 bool HaveXdotool() { return !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(); }
 
-int Pixels(const TXwdImage& Shot, unsigned Colour) {
-    int Count = 0;
-    Shot.Box(ScreenRgb(TColor(Colour)), Shot.Rect(), &Count);
-    return Count;
+// The pixels of the documents' tree once the screen shows it as Shown asks (drawn, or gone), and has
+// settled; what the last shot holds when it never does.
+int TreePixelsOnceShown(const TXvfbSession& S, bool Shown) {
+    const auto Count = [](const TXwdImage& I) { return ColourCounts(I, {ItemFormColours::Tree}).at(ItemFormColours::Tree); };
+    const TXwdImage Image = SettledShot(S, [&](const TXwdImage& I) { return Shown == (Count(I) > 100); });
+    return Image.Width ? Count(Image) : -1;
 }
 
 // What the bound demo prints for "report" ("ADDRESS ...", then "CELL0 ..."); empty when it does not answer.
@@ -83,11 +85,20 @@ TEST(ItemFormsXvfb, EveryPageOfTheItemFormsShowsOnlyItsOwnControls) {
                     if (!S.WaitFor("SHOWN", 10000)) break;
                     TPageShot Shot;
                     Shot.Page = OutputNumbers(S.Output->mid(From), "SHOWN").value(0, -1);
-                    TXwdImage Image;
-                    if (!Image.Read(S.Shot())) break;
+                    // The page is on the screen some time after the demo has reported it: the shot once
+                    // it shows what the reported page must (or the last one, when it never does).
+                    const std::vector<unsigned>& Own = F.Pages[size_t(std::clamp(Shot.Page, 0, int(F.Pages.size()) - 1))];
+                    const TXwdImage Image = SettledShot(S, [&](const TXwdImage& I) {
+                        Shot.Counts = ColourCounts(I, {std::begin(Colours), std::end(Colours)});
+                        return std::all_of(std::begin(Colours), std::end(Colours), [&](unsigned C) {
+                            const bool Expected = std::find(Own.begin(), Own.end(), C) != Own.end();
+                            return Expected ? Shot.Counts[C] > 100 : Shot.Counts[C] == 0;
+                        });
+                    });
+                    if (!Image.Width) break;
+                    Shot.Counts = ColourCounts(Image, {std::begin(Colours), std::end(Colours)});
                     // The picture kept is the first page of the lambda material's form.
                     if (std::string(F.Mode) == "matlam" && Shots.empty()) Image.SaveIfAsked();
-                    for (unsigned C : Colours) Shot.Counts[C] = Pixels(Image, C);
                     Shots.push_back(Shot);
                 }
             });
@@ -218,7 +229,7 @@ TEST(ItemFormsXvfb, ARadiatorEditedInTheExtendedDialogIsSavedToItsCatalogueFile)
             // Committed, every item selected, saved; in the save dialog the catalogue's own file named and
             // confirmed.
             if (!D.SaveEveryItem(*S.Output, "OK", "ALL", "SAVE", QStringLiteral("Zachowaj grzejniki"), File)) return;
-            After = LinesOnceSaved(QStringLiteral("--read"), File, Changed);
+            After = GeneratorLines(QStringLiteral("--read"), File);
             TXwdImage Image;
             if (Image.Read(S.Shot())) Image.SaveIfAsked();
         });
@@ -276,7 +287,6 @@ TEST(ItemFormsXvfb, EveryPageOfTheRadiatorFormsTakesTypingAndShowsTheItemsRows) 
           {1, "AT_ED_Description", QStringLiteral("Typoszereg z dokumentacja"), "DESC",
            QStringLiteral("Typoszereg z dokumentacja"), {}, true}}},
     };
-    const unsigned Tree = ItemFormColours::Tree;
     for (const TFormCase& F : Forms) {
         SCOPED_TRACE(F.Item);
         struct TSeen {
@@ -308,8 +318,7 @@ TEST(ItemFormsXvfb, EveryPageOfTheRadiatorFormsTakesTypingAndShowsTheItemsRows) 
                     // Committed: the dialog's item takes what the form holds.
                     if (!ClickOn(S, Page.Before, "AT_Ok")) return;
                     Page.After = D.ReportWhen([&](const QByteArray& R) { return LastValue(R, P.Value) == P.Expected; });
-                    TXwdImage Image;
-                    if (Image.Read(S.Shot())) Page.TreePixels = Pixels(Image, Tree);
+                    Page.TreePixels = TreePixelsOnceShown(S, P.Documents);
                     Seen.push_back(Page);
                     Last = Page.After;
                 }
@@ -430,10 +439,10 @@ TEST(ItemFormsXvfb, EveryPageOfThePipeFormTakesTypingAndShowsItsRows) {
                 D.Tool({QStringLiteral("key"), QStringLiteral("Tab")}, "leave");
                 if (!ClickOn(S, Before, "AT_Ok")) return;
                 Page.After = D.ReportWhen([&](const QByteArray& R) { return LastValue(R, "DESC") == P.Typed; });
-                TXwdImage Image;
-                if (Image.Read(S.Shot())) {
-                    Page.TreePixels = Pixels(Image, ItemFormColours::Tree);
-                    if (Seen.empty()) Image.SaveIfAsked();
+                Page.TreePixels = TreePixelsOnceShown(S, P.Documents);
+                if (Seen.empty()) {
+                    TXwdImage Image;
+                    if (Image.Read(S.Shot())) Image.SaveIfAsked();
                 }
                 Seen.push_back(Page);
                 Last = Page.After;
@@ -520,7 +529,7 @@ TEST(ItemFormsXvfb, APipeEditedInTheExtendedDialogIsSavedWithItsRowsAndReadBackB
             D.Tool({QStringLiteral("key"), QStringLiteral("Up")}, "up");
             // Committed, every item selected, saved under the catalogue's own file.
             if (!D.SaveEveryItem(Shown, "AT_Ok", "AT_All", "AT_Save", QStringLiteral("Zachowaj rury"), File)) return;
-            After = LinesOnceSaved(QStringLiteral("--rows"), File, QStringLiteral("lambda=0.41"));
+            After = GeneratorLines(QStringLiteral("--rows"), File);
         });
     if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();

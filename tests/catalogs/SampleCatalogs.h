@@ -13,7 +13,8 @@ inline QString MakeSampleCatalogs(const QTemporaryDir& Dir, const QStringList& O
     QProcess P;
     P.start(Python3(),
             QStringList{SourcePath("/tools/make_sample_catalogs.py")} + Options + QStringList{Dir.path()});
-    return P.waitForFinished(60000) && P.exitCode() == 0 ? Dir.path() + QLatin1Char('/') : QString();
+    // A bound only a hung generator reaches: beside a loaded test run it takes many times its second.
+    return P.waitForFinished(180000) && P.exitCode() == 0 ? Dir.path() + QLatin1Char('/') : QString();
 }
 
 // The lines the generator's own reader prints for File with Option ("--read": the items; "--rows": the
@@ -21,7 +22,9 @@ inline QString MakeSampleCatalogs(const QTemporaryDir& Dir, const QStringList& O
 inline QStringList GeneratorLines(const QString& Option, const QString& File) {
     QProcess P;
     P.start(Python3(), {SourcePath("/tools/make_sample_catalogs.py"), Option, File});
-    if (!P.waitForFinished(30000) || P.exitStatus() != QProcess::NormalExit || P.exitCode() != 0) return {};
+    // A bound only a hung reader reaches: a read that takes a second on an idle machine took 8 to 19 s
+    // beside a test run at load 3 a core.
+    if (!P.waitForFinished(180000) || P.exitStatus() != QProcess::NormalExit || P.exitCode() != 0) return {};
     return QString::fromUtf8(P.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 

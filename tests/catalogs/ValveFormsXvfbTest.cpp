@@ -62,15 +62,21 @@ TEST(ValveFormsXvfb, EveryPageOfTheValveFormsShowsItsRowsDocumentsAndDrawings) {
                     const QString Form = QString::fromLatin1(F.Class) + QLatin1Char(' ') + QString::number(P.Page);
                     Page.Report = D.ReportWhen([&](const QByteArray& R) { return LastValue(R, "FORM") == Form; });
                     if (Page.Report.isEmpty()) return;
-                    TXwdImage Shot;
-                    if (Shot.Read(S.Shot())) {
-                        const QList<int> W = OutputNumbers(Page.Report, "DWND");
-                        if (W.size() == 4) {
-                            int Count = 0;
-                            Shot.Box(ScreenRgb(clBlack), QRect(QPoint(W[0], W[1]), QPoint(W[2] - 1, W[3] - 1)), &Count);
-                            Page.Dark = Count;
-                        }
+                    // The block is drawn some time after the demo has reported the page: the shot once
+                    // the drawing window shows it (the last one, when it never does).
+                    const QList<int> W = OutputNumbers(Page.Report, "DWND");
+                    const auto Dark = [&](const TXwdImage& I) {
+                        int Count = 0;
+                        I.Box(ScreenRgb(clBlack), QRect(QPoint(W[0], W[1]), QPoint(W[2] - 1, W[3] - 1)), &Count);
+                        return Count;
+                    };
+                    if (W.size() == 4) {
+                        const TXwdImage Shot = SettledShot(S, [&](const TXwdImage& I) { return Dark(I) > 20; });
+                        if (Shot.Width) Page.Dark = Dark(Shot);
                         if (P.Screenshot) Shot.SaveIfAsked();
+                    } else if (P.Screenshot) {
+                        TXwdImage Shot;
+                        if (Shot.Read(S.Shot())) Shot.SaveIfAsked();
                     }
                     Seen.push_back(Page);
                     Last = Page.Report;
@@ -154,7 +160,7 @@ TEST(ValveFormsXvfb, PresetsTypedIntoTheExtendedDialogAreSavedAndReadBackByTheGe
             if (Image.Read(S.Shot())) Image.SaveIfAsked();
             // Committed, every item selected, saved under the catalogue's own file.
             if (!D.SaveEveryItem(Last, "AT_Ok", "AT_All", "AT_Save", QStringLiteral("Zachowaj armatur"), File)) return;
-            After = LinesOnceSaved(QStringLiteral("--rows"), File, QStringLiteral("ZT-15-W-NOWY"));
+            After = GeneratorLines(QStringLiteral("--rows"), File);
         });
     if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();

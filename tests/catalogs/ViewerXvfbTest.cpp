@@ -6,6 +6,7 @@
 #include "catalogs/documents/PdfDocument.h"
 
 #include "XvfbSupport.h"
+#include "XvfbWaits.h"
 #include "SampleCatalogs.h"
 
 #include <QDir>
@@ -55,12 +56,21 @@ TEST(ViewerXvfb, PickedDocumentsOpenAtTheirDestinationAndPage) {
                                            S.Demo->write("choose " + QByteArray::number(Step.Node) + "\n");
                                            const qsizetype From = S.Output->size();
                                            if (!S.WaitFor("RECT", 10000)) break;
+                                           // The whole line.
+                                           if (!S.Output->mid(S.Output->indexOf("RECT", From)).contains('\n') && !S.WaitFor("\n", 10000))
+                                               break;
                                            const QByteArray Out = S.Output->mid(From);
                                            const qsizetype T = Out.indexOf("TEXT ");
                                            Texts.push_back(Out.mid(T + 5, Out.indexOf('\n', T) - T - 5));
+                                           const QList<int> Rect = OutputNumbers(Out, "RECT");
+                                           if (Rect.size() != 4) break;
+                                           // The page is on the display some time after the demo has reported it
+                                           // (on a loaded machine, seconds after): the shot once its band shows the
+                                           // page's colour, the last one when it never does.
                                            TXwdImage Shot;
-                                           if (!Shot.Read(S.Shot())) break;
-                                           Bands.push_back(BandColour(Shot, OutputNumbers(Out, "RECT")));
+                                           if (!Shot.Read(ShotWhen(S, [&](const TXwdImage& I) { return Near(BandColour(I, Rect), Step.Band); })))
+                                               break;
+                                           Bands.push_back(BandColour(Shot, Rect));
                                            Shot.SaveIfAsked();
                                        }
                                    });

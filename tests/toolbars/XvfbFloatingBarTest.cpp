@@ -4,6 +4,7 @@
 // names).
 #include "TestSkips.h"
 #include "XvfbSupport.h"
+#include "XvfbWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,13 @@ TEST(XvfbFloatingBarTest, MovedByItsCaption) {
             const QByteArray Want = "FLOATAT " + QByteArray::number(Float[0] - 150) + " " + QByteArray::number(Float[1] + 300);
             Moved = S.WaitFor(Want, 15000);
             Xdo(S, {QStringLiteral("mousemove"), QStringLiteral("1000"), QStringLiteral("740")});
-            Shot = S.Shot();
+            // The bar is moved on the display some time after the demo has told its new place (on a loaded
+            // machine, seconds after): the shot once its caption shows there and no longer at the old
+            // place, the last one when it never does.
+            const QRgb CaptionColour = ScreenRgb(clActiveCaption);
+            Shot = ShotWhen(S, [&](const TXwdImage& I) {
+                return I.Pixel(Float[0] - 150 + 5, Float[1] + 300 + 5) == CaptionColour && I.Pixel(Float[0] + 5, Float[1] + 5) != CaptionColour;
+            });
         });
     if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();

@@ -3,7 +3,8 @@
 // ARD_DEMO_FORM=prod or doc: Valtec's producer form or the documentation item form "PORADNIK", edit
 // mode, in a window "Formularz". Controls of each page have colours of their own (ItemFormColours.h) so
 // that a screenshot tells which page's controls are drawn. Prints "TABi x y" (the screen centre of each
-// tab) and READY; each line "report" prints "SHOWN page" once the page has been painted.
+// tab) and READY; each line "report" prints "SHOWN page" once the forms' timers have had their turn (the
+// display may show the page later still: the tests wait for its pixels).
 //
 // ARD_DEMO_FORM=matlam or matr: the material form of "FOLIA-PE" (from "Materialy_Lambda.mla") or of
 // "TERIVA-24" (from the user file "Warstwy_niejednorodne.mr"), as prod.
@@ -20,7 +21,8 @@
 // edit holds) and "SHOWN 0".
 //
 // ARD_DEMO_FORM=radpages: the same dialog at the item ARD_DEMO_ITEM, its documentation index read, the
-// documents' tree in the tree colour. Each "report" prints, once the page is painted: "FORM class page",
+// documents' tree in the tree colour. Each "report" prints, once the forms' timers have had their turn:
+// "FORM class page",
 // "TABi x y" for the item form's tabs, "AT_name x y" and "TEXT_name text" for its edits, "AT_Insert" and
 // "AT_Ok" for the dialog's insert and commit buttons, the
 // shown item's values ("C1", "TZ", "DESC", "TEMPLATE", "NQO0", "ROWS"), each row table as "TABLE name
@@ -32,7 +34,10 @@
 // "AT_ED_Lambda" and "AT_ED_Kmm" for the physical values' edits (with "TEXT_ED_Lambda text" and "TEXT_ED_Kmm text") and "AT_All", "AT_Save" for the dialog's
 // select-all and save buttons. A line "cell TABLE ROW FIELD" prints where that cell of the form's table
 // is ("CELL x y", TableCells.h).
+//
+// In every mode a line "keyboard" prints where the keys go ("KEYBOARD", KeyboardReport.h).
 #include "ItemFormColours.h"
+#include "KeyboardReport.h"
 #include "TableCells.h"
 
 #include "catalogs/documents/DMCatDoc.h"
@@ -488,7 +493,9 @@ int main(int argc, char** argv) {
             }
             const std::string Command = Line;
             Line.clear();
-            if (Command.rfind("cell ", 0) == 0 && PipeModule) {
+            if (Command == "keyboard") {
+                Print(KeyboardLine());
+            } else if (Command.rfind("cell ", 0) == 0 && PipeModule) {
                 auto* Dialog = dynamic_cast<TF_CatEx*>(PipeModule->CatDlg->CurrentForm());
                 Print(CellCommandAnswer(Dialog ? Dialog->ItemForm() : nullptr, Command));
             } else if (Command == "report") {

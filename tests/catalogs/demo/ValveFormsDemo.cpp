@@ -1,13 +1,15 @@
 // The valve forms on a real display for the Xvfb test, over the sample folder (ARD_SAMPLE_DIR): the valve
 // module with "Armatura.dzt" read into its catalogue and "Armatura.sbl" for its blocks, edited in the
-// extended dialog at the item ARD_DEMO_ITEM. Each line "report" prints, once the page is painted:
+// extended dialog at the item ARD_DEMO_ITEM. Each line "report" prints, once the forms' timers have had
+// their turn (the display may show the page later still: the tests wait for its pixels):
 // "FORM class page", "TABi x y" for the form's visible tabs, "TABLE name rows-shown rows-of-the-item" for
 // the page's row tables, "DWND left top right bottom" (the picture's drawing window on the screen, when
 // shown), "CONNi left top right bottom" for the connection boxes shown, "DOCS shown" for the documents'
 // pane, "DNROW index" (the DN row whose presets are current), "ITEM symbol" and
 // "AT_Ok x y", "AT_All x y", "AT_Save x y" (the dialog's commit, select-all and save buttons), then
 // "SHOWN page". The first report ends with READY. A line "cell TABLE ROW FIELD" prints where that cell of
-// the form's table is ("CELL x y", TableCells.h).
+// the form's table is ("CELL x y", TableCells.h); a line "keyboard" where the keys go ("KEYBOARD",
+// KeyboardReport.h).
 #include "catalogs/documents/DMCatDoc.h"
 #include "catalogs/documents/DMDocItem.h"
 #include "catalogs/documents/DocItemsPane.h"
@@ -15,6 +17,7 @@
 #include "catalogs/valves/DztForms.h"
 #include "catalogs/valves/DztInit.h"
 #include "catalogs/valves/DztModule.h"
+#include "KeyboardReport.h"
 #include "TableCells.h"
 
 #include "catalog/CatDlgEx.h"
@@ -177,6 +180,8 @@ int main(int argc, char** argv) {
             Line.clear();
             if (Command == "report") {
                 Report();
+            } else if (Command == "keyboard") {
+                Print(KeyboardLine());
             } else if (Command.rfind("cell ", 0) == 0) {
                 auto* Dialog = dynamic_cast<TF_CatEx*>(Dzt->CatDlg->CurrentForm());
                 Print(CellCommandAnswer(Dialog ? Dialog->ItemForm() : nullptr, Command));

@@ -21,12 +21,18 @@ constexpr TProbe OwnerOther{380, 280}, ToolOther{450, 240}, OwnerTool{330, 200};
 
 struct TSeen {
     QRgb OwnerOther, ToolOther, OwnerTool;
+    bool operator==(const TSeen&) const = default;
 };
 
-TSeen Look(const TXvfbSession& S) {
-    TXwdImage Img;
-    if (!Img.Read(S.Shot())) return {0, 0, 0};
-    return {Img.Pixel(OwnerOther.X, OwnerOther.Y), Img.Pixel(ToolOther.X, ToolOther.Y), Img.Pixel(OwnerTool.X, OwnerTool.Y)};
+// What the probes show once they show Want: the demo answers before the windows it restacked are painted
+// on the display (on a loaded machine, seconds before); what they show then when they never do.
+TSeen LookFor(const TXvfbSession& S, const TSeen& Want) {
+    TSeen Seen{0, 0, 0};
+    ShotWhen(S, [&](const TXwdImage& Img) {
+        Seen = {Img.Pixel(OwnerOther.X, OwnerOther.Y), Img.Pixel(ToolOther.X, ToolOther.Y), Img.Pixel(OwnerTool.X, OwnerTool.Y)};
+        return Seen == Want;
+    });
+    return Seen;
 }
 
 bool Send(const TXvfbSession& S, const QByteArray& Command, const QByteArray& Answer, int Ms = 5000) {
@@ -55,19 +61,29 @@ QString RootWindow(const QString& Display) {
 
 TEST(XvfbStackingTest, StackingGrabAndDeactivationOnARealDisplay) {
     const QRgb Red = 0xFF0000, Green = 0x00FF00, Blue = 0x0000FF;  // as the screenshot gives them, without alpha
+    struct TWant {
+        TSeen Shows;
+        const char* When;
+    };
+    const TWant Want[] = {
+        {{Green, Green, Blue}, "as made"},
+        {{Red, Blue, Blue}, "owner activated: its tool window comes along, above it"},
+        {{Green, Green, Blue}, "other made topmost"},
+        {{Red, Blue, Blue}, "other no longer topmost, owner on top"},
+    };
     std::vector<TSeen> Seen;
     bool Answered[5] = {};
     QByteArray Outside, LoopEnd;
     const TXvfbRun Run = RunOnXvfb(
         BuiltProgram(ArdPath::WindowsStacking),
         {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")}, {}, [&](const TXvfbSession& S) {
-            Seen.push_back(Look(S));  // as made: the other form last, on top
+            Seen.push_back(LookFor(S, Want[0].Shows));  // as made: the other form last, on top
             Answered[0] = Send(S, "activate-owner", "OK");
-            Seen.push_back(Look(S));
+            Seen.push_back(LookFor(S, Want[1].Shows));
             Answered[1] = Send(S, "topmost-other", "OK");
-            Seen.push_back(Look(S));
+            Seen.push_back(LookFor(S, Want[2].Shows));
             Answered[2] = Send(S, "notopmost-other", "OK");
-            Seen.push_back(Look(S));
+            Seen.push_back(LookFor(S, Want[3].Shows));
             // A click far from every window of the program reaches the popup through its grab.
             Answered[3] = Send(S, "popup", "GRAB");
             // Its grab comes with its X window, seen once the yellow popup is on the screen.
@@ -93,21 +109,11 @@ TEST(XvfbStackingTest, StackingGrabAndDeactivationOnARealDisplay) {
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
     for (bool A : Answered) EXPECT_TRUE(A) << Run.Output.toStdString() << Run.Errors.toStdString();
     ASSERT_EQ(Seen.size(), 4u);
-    struct TWant {
-        QRgb OwnerOther, ToolOther, OwnerTool;
-        const char* When;
-    };
-    const TWant Want[] = {
-        {Green, Green, Blue, "as made"},
-        {Red, Blue, Blue, "owner activated: its tool window comes along, above it"},
-        {Green, Green, Blue, "other made topmost"},
-        {Red, Blue, Blue, "other no longer topmost, owner on top"},
-    };
     for (size_t I = 0; I < 4; ++I) {
         SCOPED_TRACE(Want[I].When);
-        EXPECT_EQ(Seen[I].OwnerOther, Want[I].OwnerOther);
-        EXPECT_EQ(Seen[I].ToolOther, Want[I].ToolOther);
-        EXPECT_EQ(Seen[I].OwnerTool, Want[I].OwnerTool);
+        EXPECT_EQ(Seen[I].OwnerOther, Want[I].Shows.OwnerOther);
+        EXPECT_EQ(Seen[I].ToolOther, Want[I].Shows.ToolOther);
+        EXPECT_EQ(Seen[I].OwnerTool, Want[I].Shows.OwnerTool);
     }
     EXPECT_TRUE(Run.Output.contains("OUTSIDE 900 60")) << Run.Output.toStdString();
     EXPECT_TRUE(Run.Output.contains("LOOP ENDED INACTIVE")) << Run.Output.toStdString();
@@ -118,20 +124,29 @@ TEST(XvfbStackingTest, WindowOffEveryMonitorIsMappedOnlyOnceItComesOnOne) {
     QStringList States;
     QRgb Centre[3] = {};
     bool Answered[3] = {};
-    auto Look = [&](const TXvfbSession& S, int I) {
-        States << MapState(S.Display, Title);
+    const QRgb Cyan = 0x00FFFF;
+    // The map state and the centre once they are as Mapped and Shown ask (the demo answers before the
+    // display has the window moved and painted); as they are then when they never are. As made there is
+    // nothing to wait for: the window must never come.
+    auto Look = [&](const TXvfbSession& S, int I, const QString& Mapped, bool Shown) {
+        QString State;
+        if (I > 0) PollUntil([&] { return (State = MapState(S.Display, Title)) == Mapped; }, 5000 * XvfbWaitScale());
+        else State = MapState(S.Display, Title);
+        States << State;
         TXwdImage Img;
-        if (Img.Read(S.Shot())) Centre[I] = Img.Pixel(800, 525);
+        if (I > 0) Img.Read(ShotWhen(S, [&](const TXwdImage& Now) { return (Now.Pixel(800, 525) == Cyan) == Shown; }));
+        else Img.Read(S.Shot());
+        if (Img.Width) Centre[I] = Img.Pixel(800, 525);
     };
     const TXvfbRun Run = RunOnXvfb(
         BuiltProgram(ArdPath::WindowsStacking),
         {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24")}, {}, [&](const TXvfbSession& S) {
             Answered[0] = Send(S, "far-make", "OK");
-            Look(S, 0);
+            Look(S, 0, QString(), false);
             Answered[1] = Send(S, "far-on", "OK");
-            Look(S, 1);
+            Look(S, 1, QStringLiteral("IsViewable"), true);
             Answered[2] = Send(S, "far-off", "OK");
-            Look(S, 2);
+            Look(S, 2, QStringLiteral("IsViewable"), false);
         });
     if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
@@ -140,7 +155,6 @@ TEST(XvfbStackingTest, WindowOffEveryMonitorIsMappedOnlyOnceItComesOnOne) {
     // Made and shown off every monitor: no X window at all; moved on: mapped and painted; off again: still
     // mapped (as any window moved off), out of sight.
     EXPECT_EQ(States, (QStringList{QString(), QStringLiteral("IsViewable"), QStringLiteral("IsViewable")}));
-    const QRgb Cyan = 0x00FFFF;
     EXPECT_NE(Centre[0], Cyan);
     EXPECT_EQ(Centre[1], Cyan);
     EXPECT_NE(Centre[2], Cyan);
