@@ -623,21 +623,17 @@ void THintWindow::ActivateHint(TRect R, const String& AHint) {
 void THintWindow::Paint() {
     TRect R = ClientRect();
     InflateRect(&R, -2, -1);
+    // The font CalcHintRect measured, which the canvas's DC holds once taken.
+    Canvas()->Font()->Assign(Font());
     Canvas()->Font()->SetColor(clInfoText);
     HDC Dc = Canvas()->Handle();
-    // The font CalcHintRect measured, selected here: the canvas's DC has none of the canvas's own until a
-    // canvas call needs it, and the device's default (16 pixels, bold) drew the hint wider than its window,
-    // "Otwórz z pliku" as "Otwórz z" and "Anuluj" without its "j".
-    HGDIOBJ Old = SelectObject(Dc, Font()->Handle());
     TInkOverhang Ink;
     GetTextInkOverhang(Dc, Caption(), &Ink);
     R.Left += Ink.Left;
     R.Top += Ink.Top;
     SetBkMode(Dc, TRANSPARENT);
-    SetTextColor(Dc, COLORREF(ColorToRGB(clInfoText)));
     // Not clipped to the lines' cells, whose room the overhang took.
     DrawText(Dc, Caption(), &R, DT_LEFT | DT_NOPREFIX | DT_WORDBREAK | DT_NOCLIP);
-    SelectObject(Dc, Old);
 }
 
 // ---- TMonitor and TScreen ----

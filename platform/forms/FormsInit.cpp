@@ -39,6 +39,8 @@ public:
 
 protected:
     void Paint() override {
+        // The caption in the box's font, as the box's text.
+        Canvas()->Font()->Assign(Font());
         HDC Dc = Canvas()->Handle();
         TRect R = ClientRect();
         if (Focused() || Default) {

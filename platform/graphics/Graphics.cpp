@@ -424,14 +424,20 @@ void TCanvas::SetHandle(HDC Value) {
     if (FHandle) FState.Include(csHandleValid);
 }
 
-HDC TCanvas::Handle() {
+HDC TCanvas::BareHandle() {
     if (!FHandle) CreateHandle();
     if (!FHandle) throw EInvalidOperation(QStringLiteral("Canvas does not allow drawing"));
     return FHandle;
 }
 
+HDC TCanvas::Handle() {
+    Changing();
+    RequiredState(TSet<TCanvasStates>{csHandleValid, csFontValid, csPenValid, csBrushValid});
+    return FHandle;
+}
+
 void TCanvas::RequiredState(TSet<TCanvasStates> Wanted) {
-    HDC Dc = Handle();
+    HDC Dc = BareHandle();
     if (Wanted.Contains(csFontValid) && !FState.Contains(csFontValid)) {
         HGDIOBJ Old = SelectObject(Dc, FFont->Handle());
         if (!FOldFont) FOldFont = Old;
@@ -466,24 +472,24 @@ void TCanvas::Refresh() { DeselectHandles(); }
 
 TPoint TCanvas::PenPos() {
     TPoint P;
-    GetCurrentPositionEx(Handle(), &P);
+    GetCurrentPositionEx(BareHandle(), &P);
     return P;
 }
 
 TColor TCanvas::Pixels(int X, int Y) {
-    COLORREF C = GetPixel(Handle(), X, Y);
+    COLORREF C = GetPixel(BareHandle(), X, Y);
     return C == CLR_INVALID ? TColor(-1) : TColor(C);
 }
 
 void TCanvas::SetPixels(int X, int Y, TColor Value) {
     Changing();
-    SetPixel(Handle(), X, Y, COLORREF(ColorToRGB(Value)));
+    SetPixel(BareHandle(), X, Y, COLORREF(ColorToRGB(Value)));
     Changed();
 }
 
 TRect TCanvas::ClipRect() {
     TRect R;
-    GetClipBox(Handle(), &R);
+    GetClipBox(BareHandle(), &R);
     return R;
 }
 
@@ -903,8 +909,15 @@ void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect) {
         TransparentBlt(Dest, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), Src, 0, 0, FWidth, FHeight,
                        UINT(TransparentColor()));
     } else {
+        // A monochrome bitmap stays black and white, whatever font and brush colours the canvas holds.
+        const COLORREF OldText = Monochrome() ? SetTextColor(Dest, RGB(0, 0, 0)) : 0;
+        const COLORREF OldBk = Monochrome() ? SetBkColor(Dest, RGB(255, 255, 255)) : 0;
         StretchBlt(Dest, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), Src, 0, 0, FWidth, FHeight,
                    DWORD(ACanvas->CopyMode()));
+        if (Monochrome()) {
+            SetTextColor(Dest, OldText);
+            SetBkColor(Dest, OldBk);
+        }
     }
 }
 

@@ -156,8 +156,9 @@ public:
     TCanvas();
     ~TCanvas() override;
 
-    // The DC; a canvas that has none makes one through CreateHandle (raises EInvalidOperation when it
-    // cannot: "Canvas does not allow drawing").
+    // The DC with the canvas's font (and text colour), pen and brush selected, so that device-context
+    // calls made on it draw as the canvas's own operations do; a canvas that has none makes one through
+    // CreateHandle (raises EInvalidOperation when it cannot: "Canvas does not allow drawing").
     HDC Handle();
     // Uses Value (not owned) as the DC; nullptr detaches the canvas.
     void SetHandle(HDC Value);
@@ -220,6 +221,8 @@ protected:
     virtual void Changing();
     virtual void Changed();
     virtual void CreateHandle() {}
+    // The DC as it is (made through CreateHandle when missing), nothing selected into it.
+    HDC BareHandle();
     // Makes sure the DC and the wanted objects are selected.
     void RequiredState(TSet<TCanvasStates> Wanted);
     // Deselects everything (before the DC goes away).

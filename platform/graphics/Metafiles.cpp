@@ -201,7 +201,7 @@ TMetafileCanvas::TMetafileCanvas(TMetafile* AMetafile, HDC ReferenceDevice, cons
 }
 
 TMetafileCanvas::~TMetafileCanvas() {
-    HDC Dc = Handle();
+    HDC Dc = BareHandle();
     SetHandle(nullptr);
     HENHMETAFILE H = CloseEnhMetaFile(Dc);
     if (FMetafile && H) {

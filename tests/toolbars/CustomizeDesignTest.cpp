@@ -11,6 +11,8 @@
 #include "platform/core/StringTable.h"
 #include "platform/system/MessageBox.h"
 
+#include "TextInk.h"
+
 namespace {
 // Records what the dialog reports and asks; refuses deletions while FailDelete is set.
 class TRecordingDesigner : public IBarDesignHook {
@@ -620,6 +622,30 @@ TEST_F(CustomizeDesignTest, TheModifyButtonIsSunkenWhileItsMenuIsDown) {
     SetWaitHandler(nullptr);
     EXPECT_EQ(WhileDown, Sys(COLOR_BTNSHADOW));
     EXPECT_FALSE(B->Down());
+}
+
+// Both "... modify" buttons show their caption in the button's font, pixel for pixel as the caption drawn
+// alone in it: the button draws on its canvas's DC, which held the device's default font (16 pixels,
+// bold) instead of the one the button assigned to its canvas.
+TEST_F(CustomizeDesignTest, TheModifyButtonsShowTheirCaptionInTheirFont) {
+    TBarCustomizingForm* D = OpenDialog(&TBarCustomizingForm::TabSheet2);
+    ASSERT_TRUE(D);
+    MoveTo(CentreOf(D->LCategories));
+    for (TCheckableButton* B : {D->CategoriesPopupButton, D->CommandsPopupButton}) {
+        SCOPED_TRACE(B == D->CategoriesPopupButton ? "categories" : "commands");
+        ASSERT_TRUE(B->Visible());
+        HWND P = B->Parent()->Handle();
+        UpdateWindow(P);
+        const QImage* Img = GetWindowImage(P);
+        ASSERT_TRUE(Img);
+        // The caption is centred; the labels before the buttons reach under their left ends, and an edge
+        // may frame a button the pointer was over.
+        const TInk Drawn = DrawnTextInk(B->Font(), B->Caption());
+        const int Mid = B->Left() + B->Width() / 2, Half = Drawn.Width / 2 + 3;
+        const TInk Shown = InkOf(*Img, TRect(Mid - Half, B->Top() + 1, Mid + Half, B->Top() + B->Height() - 1),
+                                 Sys(COLOR_BTNFACE));
+        EXPECT_TRUE(Shown == Drawn) << "shown:\n" << InkPicture(Shown) << "drawn alone:\n" << InkPicture(Drawn);
+    }
 }
 
 // The sub-menu editor opened from the dialog goes with it, however the dialog is closed: by its Close

@@ -236,6 +236,50 @@ TEST(GraphicsObjects, CanvasFollowsPenBrushAndFontChanges) {
     EXPECT_EQ(C->TextWidth("abc"), 30);
 }
 
+// A canvas's DC, as Handle gives it to callers that draw on it themselves, holds the canvas's font (with
+// its colour as the text colour), pen and brush; an object changed after the DC was taken is selected
+// again by the next Handle. The DC held the device's default font (16 pixels, bold) until a canvas
+// operation needed the canvas's own.
+TEST(GraphicsObjects, CanvasHandleHoldsTheCanvasFontPenAndBrush) {
+    int Changes = 0;
+    TBitmap B;
+    B.SetSize(40, 20);
+    TCanvas* C = B.Canvas();
+    C->Font()->SetName("Arial");
+    C->Font()->SetHeight(-11);
+    C->Font()->SetColor(clRed);
+    C->Pen()->SetColor(clBlue);
+    C->Brush()->SetColor(clYellow);
+    C->OnChanging = [&](TObject*) { ++Changes; };
+    auto Expect = [&](HDC Dc) {
+        EXPECT_EQ(GetCurrentObject(Dc, OBJ_FONT), C->Font()->Handle());
+        EXPECT_EQ(GetCurrentObject(Dc, OBJ_PEN), C->Pen()->Handle());
+        EXPECT_EQ(GetCurrentObject(Dc, OBJ_BRUSH), C->Brush()->Handle());
+        EXPECT_EQ(GetTextColor(Dc), COLORREF(ColorToRGB(C->Font()->Color())));
+        TEXTMETRIC Tm{};
+        GetTextMetrics(Dc, &Tm);
+        EXPECT_EQ(Tm.tmHeight, C->TextHeight("Wj"));
+    };
+    {
+        SCOPED_TRACE("a DC not yet used by the canvas");
+        Expect(C->Handle());
+        EXPECT_EQ(Changes, 1);  // taken for drawing on
+    }
+    {
+        SCOPED_TRACE("font, pen and brush changed after the DC was taken");
+        C->Font()->SetHeight(-20);
+        C->Font()->SetColor(clGreen);
+        C->Pen()->SetColor(clBlack);
+        C->Brush()->SetColor(clWhite);
+        Expect(C->Handle());
+    }
+    {
+        SCOPED_TRACE("after the canvas deselected its objects");
+        C->Refresh();
+        Expect(C->Handle());
+    }
+}
+
 TEST(GraphicsObjects, BitmapChangesNotifyAndMasksFollowTheTransparentColour) {
     TBitmap B;
     Counter C;
