@@ -10,6 +10,7 @@
 #include "tables/TabEdit.h"
 
 #include <QImage>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -46,4 +47,14 @@ inline std::string CellEditorTextCut(TTabEdit* E) {
     if (Shown == Drawn) return {};
     return "\"" + E->GetText().toStdString() + "\" in " + std::to_string(W) + " x " + std::to_string(H) +
            " shown:\n" + InkPicture(Shown) + "drawn alone:\n" + InkPicture(Drawn);
+}
+
+// The editor lies over its whole cell and shows its whole text.
+inline void ExpectEditorOverItsCellWithItsWholeText(TTabEdit* E, const TRect& Cell) {
+    EXPECT_LE(E->Left(), Cell.Left);
+    EXPECT_GE(E->Left() + E->Width(), Cell.Right);
+    EXPECT_LE(E->Top(), Cell.Top);
+    EXPECT_GE(E->Top() + E->Height(), Cell.Bottom);
+    const std::string Cut = CellEditorTextCut(E);
+    EXPECT_TRUE(Cut.empty()) << Cut;
 }

@@ -689,12 +689,7 @@ TEST_F(TabEditText, EveryCellEditorShowsItsWholeText) {
                         ASSERT_EQ(E->Cell(), TPoint(0, 1));
                         if (Pick) E->SetTextSelected(QString::fromUtf8(T));  // as a pull-down's choice comes
                         ASSERT_EQ(E->GetText(), QString::fromUtf8(T));
-                        EXPECT_LE(E->Left(), Cell.Left);
-                        EXPECT_GE(E->Left() + E->Width(), Cell.Right);
-                        EXPECT_LE(E->Top(), Cell.Top);
-                        EXPECT_GE(E->Top() + E->Height(), Cell.Bottom);
-                        const std::string Cut = CellEditorTextCut(E);
-                        EXPECT_TRUE(Cut.empty()) << Cut;
+                        ExpectEditorOverItsCellWithItsWholeText(E, Cell);
                         ++Cases;
                     }
         }

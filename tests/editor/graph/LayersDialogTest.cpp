@@ -439,12 +439,7 @@ TEST_F(LayersDialog, EveryCellEditorShowsItsWholeText) {
                 ASSERT_EQ(E->Cell(), TPoint(Col, Row));
                 SCOPED_TRACE(testing::Message() << "column " << Col << ", row " << Row << ": " << E->GetText().toStdString());
                 const TRect Cell = T->CellRect(Col, Row, Col, Row);
-                EXPECT_LE(E->Left(), Cell.Left);
-                EXPECT_GE(E->Left() + E->Width(), Cell.Right);
-                EXPECT_LE(E->Top(), Cell.Top);
-                EXPECT_GE(E->Top() + E->Height(), Cell.Bottom);
-                const std::string Cut = CellEditorTextCut(E);
-                EXPECT_TRUE(Cut.empty()) << Cut;
+                ExpectEditorOverItsCellWithItsWholeText(E, Cell);
                 ++Cells;
             }
             for (Integer Row = 1; Row < Rows; ++Row) Key(VK_UP);

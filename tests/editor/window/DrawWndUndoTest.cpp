@@ -805,15 +805,7 @@ void DrawWndUndoTest::RandomEdits(const std::vector<unsigned>& Seeds, bool AtLim
         size_t Cur = 0;
         bool ScaledDown = false;
         std::string History;
-        auto TopLevel = [&] {
-            std::vector<TGraphObject*> Top;
-            std::vector<TLayer*> Layers = Pic->Layers;
-            Layers.push_back(Pic->GroupLayer);
-            for (TLayer* L : Layers)
-                for (Integer I = 0; I < L->Objects->Count(); ++I)
-                    if (!L->Objects->Obj(I)->OwnerGroup) Top.push_back(L->Objects->Obj(I));
-            return Top;
-        };
+        auto TopLevel = [&] { return TopLevelObjects(Pic); };
         for (int Op = 0; Op < 50; ++Op) {
             const size_t Kind = Pick(17);
             SCOPED_TRACE(testing::Message() << "step " << Op << ", edit " << Kind);

@@ -35,6 +35,7 @@
 #include "platform/windows/WinApi.h"
 
 #include "InputSteps.h"
+#include "UndoWindow.h"
 
 #include <array>
 #include <functional>
@@ -106,15 +107,7 @@ public:
     // (Failure says which, with the edits made).
     bool RunEdits(int MaxEdits);
 
-    std::vector<TGraphObject*> TopLevel() const {
-        std::vector<TGraphObject*> Top;
-        std::vector<TLayer*> Layers = Pic->Layers;
-        Layers.push_back(Pic->GroupLayer);
-        for (TLayer* L : Layers)
-            for (Integer I = 0; I < L->Objects->Count(); ++I)
-                if (!L->Objects->Obj(I)->OwnerGroup) Top.push_back(L->Objects->Obj(I));
-        return Top;
-    }
+    std::vector<TGraphObject*> TopLevel() const { return TopLevelObjects(Pic); }
 
     // The stored bytes with every object measured alike (painted whole, the marks' levels as a store sets
     // them) and the layers' frozen and hidden flags as at the start: the layer dialog's settings are not

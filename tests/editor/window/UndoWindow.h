@@ -4,10 +4,13 @@
 // as the editor gives each (its defaults are the window's without one) but without the grid: the grid's
 // dots are no part of what these tests check and cost every paint.
 #include "editor/window/DrawWnd.h"
+#include "drawing/Layer.h"
+#include "drawing/VectPicture.h"
 #include "drawing/config/DrawConfig.h"
 #include "platform/forms/Forms.h"
 
 #include <functional>
+#include <vector>
 
 inline TDrawWnd* OpenUndoWindow(TForm*& Form, const std::function<void(TDrawWnd*)>& Fresh) {
     Form = new TForm(Application, TCustomForm::TCreateNew{});
@@ -30,4 +33,15 @@ inline TDrawWnd* OpenUndoWindow(TForm*& Form, const std::function<void(TDrawWnd*
     W->SetFocus();
     Application->ProcessMessages();
     return W;
+}
+
+// The drawing's objects that no group holds, on every layer and the group layer.
+inline std::vector<TGraphObject*> TopLevelObjects(const TVectPicture* Pic) {
+    std::vector<TGraphObject*> Top;
+    std::vector<TLayer*> Layers = Pic->Layers;
+    Layers.push_back(Pic->GroupLayer);
+    for (TLayer* L : Layers)
+        for (Integer I = 0; I < L->Objects->Count(); ++I)
+            if (!L->Objects->Obj(I)->OwnerGroup) Top.push_back(L->Objects->Obj(I));
+    return Top;
 }
