@@ -1132,6 +1132,27 @@ struct TStrokePiece {
     double Len;
 };
 
+// The general stroker's outline of Path with Width, Cap and Join, when it is one polygon.
+bool GeneralOutline(QPolygonF& Out, const QPainterPath& Path, double Width, Qt::PenCapStyle Cap, Qt::PenJoinStyle Join) {
+    QPainterPathStroker St;
+    St.setWidth(Width);
+    St.setCapStyle(Cap);
+    St.setJoinStyle(Join);
+    const QList<QPolygonF> Polys = St.createStroke(Path).toSubpathPolygons();
+    if (Polys.size() != 1) return false;
+    Out = Polys[0];
+    return true;
+}
+
+// Points equal within rounding of the coordinates and the pen's width around At.
+struct TNearPoints {
+    double Tol;
+    TNearPoints(const QPointF& At, double Width) : Tol(1e-9 * (1 + std::fabs(At.x()) + std::fabs(At.y()) + Width)) {}
+    bool operator()(const QPointF& U, const QPointF& V) const {
+        return std::fabs(U.x() - V.x()) <= Tol && std::fabs(U.y() - V.y()) <= Tol;
+    }
+};
+
 // The round or square end the general stroker gives a piece from A to B at A (Start) or at B: its points
 // from the piece's one side round to the other, in the order its outline goes. False when they are not
 // where they were looked for.
@@ -1139,16 +1160,10 @@ bool StrokeCap(std::vector<QPointF>& Out, const TStrokePiece& P, const TStroke& 
     QPainterPath Path;
     Path.moveTo(P.A);
     Path.lineTo(P.B);
-    QPainterPathStroker St;
-    St.setWidth(S.Width);
-    St.setCapStyle(S.Cap);
-    St.setJoinStyle(Qt::BevelJoin);
-    const QList<QPolygonF> Polys = St.createStroke(Path).toSubpathPolygons();
-    if (Polys.size() != 1) return false;
-    const QPolygonF& Q = Polys[0];
+    QPolygonF Q;
+    if (!GeneralOutline(Q, Path, S.Width, S.Cap, Qt::BevelJoin)) return false;
     // The outline: A + N, B + N, the end round B, B - N, A - N, the end round A back to A + N.
-    const double Tol = 1e-9 * (1 + std::fabs(P.A.x()) + std::fabs(P.A.y()) + S.Width);
-    auto Near = [Tol](const QPointF& U, const QPointF& V) { return std::fabs(U.x() - V.x()) <= Tol && std::fabs(U.y() - V.y()) <= Tol; };
+    const TNearPoints Near(P.A, S.Width);
     const qsizetype N = Q.size();
     if (N < 5 || !Near(Q[0], P.A + P.N) || !Near(Q[1], P.B + P.N)) return false;
     for (qsizetype J = 2; J + 1 < N; ++J)
@@ -1173,16 +1188,10 @@ bool StrokeJoin(std::vector<QPointF>& Plus, std::vector<QPointF>& Minus, const T
     Path.moveTo(P.A);
     Path.lineTo(P.B);
     Path.lineTo(Q.B);
-    QPainterPathStroker St;
-    St.setWidth(S.Width);
-    St.setCapStyle(Qt::FlatCap);
-    St.setJoinStyle(S.Join);
-    const QList<QPolygonF> Polys = St.createStroke(Path).toSubpathPolygons();
-    if (Polys.size() != 1) return false;
-    const QPolygonF& R = Polys[0];
+    QPolygonF R;
+    if (!GeneralOutline(R, Path, S.Width, Qt::FlatCap, S.Join)) return false;
     // The outline: P.A + N, P.B + N, the join, Q.A + N', Q.B + N', Q.B - N', Q.A - N', the join, P.B - N, P.A - N.
-    const double Tol = 1e-9 * (1 + std::fabs(P.B.x()) + std::fabs(P.B.y()) + S.Width);
-    auto Near = [Tol](const QPointF& U, const QPointF& V) { return std::fabs(U.x() - V.x()) <= Tol && std::fabs(U.y() - V.y()) <= Tol; };
+    const TNearPoints Near(P.B, S.Width);
     const qsizetype N = R.size();
     if (N < 8 || !Near(R[0], P.A + P.N) || !Near(R[1], P.B + P.N)) return false;
     qsizetype I = 2;
