@@ -788,3 +788,99 @@ TEST_F(DrawWndEditStepCasesD, WhatADeletedHostTookWithItLeavesTheSelection) {
                     EXPECT_TRUE(SameBytes(Bytes(), First)) << "undo all";
                 }
 }
+
+// A Ctrl copy-drag of a mark and a label whose copy a frozen layer refuses: the paste tells the user so
+// in a box as the drag starts, and the box takes the mouse (the capture released). The release then comes
+// while the box holds the mouse, or after it outside the window, and never reaches the window: the
+// copy-drag ends where the pointer was when the box took the mouse, one step (the mark's copy), and the
+// next drag, of the label alone, is a step of its own that moves only the label; undo all gives back the
+// drawing byte for byte, redo all the last state. Before, the copy-drag never ended: the mark's copy
+// stayed moving, and the next drag moved it with the label while its step recorded only the label (found
+// by the fuzz target drawwnd).
+TEST_F(DrawWndEditStepCasesD, ACopyDragWhoseMouseABoxTookEndsWhereThePointerWas) {
+    for (const bool WhileBoxOpen : {true, false}) {
+        SCOPED_TRACE(WhileBoxOpen ? "released while the box holds the mouse" : "released outside the window after the box");
+        Fresh();
+        W->ZoomToRect(-220, -170, 220, 170);
+        TLayer* Frozen = Pic->NewLayer(QStringLiteral("Opisy"));
+        auto* Line = new TLineObject(-120, 20, 60, 20);
+        Pic->BaseLayer->AddObject(Line);
+        auto* Mark = new TKotaObject(-60, 20);
+        Pic->BaseLayer->AddObject(Mark);
+        Mark->SetAttachedTo(Line);
+        auto* Label = new TLabelObject(20, 20, 50, 80);
+        Frozen->AddObject(Label);
+        Label->SetAttachedTo(Line);
+        Application->ProcessMessages();
+        const QByteArray First = Bytes();
+        Frozen->SetFrozen(true);
+        Select({Mark, Label});
+        const TPoint At = PickPoint(Mark);
+        ASSERT_NE(At.X, EmptyInt);
+        const TPoint To{At.X + Pixels(12), At.Y + Pixels(7)};
+        // Beyond the window's right edge, on its form.
+        const TPoint Outside{W->GetViewRect().Right + Pixels(80), At.Y};
+        std::vector<QString> Boxes;
+        SetModalHook([&](const TModalEvent& E) {
+            if (E.Kind != TModalKind::MessageBox || E.Phase != TModalPhase::Opened) return;
+            Boxes.push_back(E.Text);
+            if (WhileBoxOpen) {
+                InputMouseMove(Screen(Outside));
+                InputMouseButton(TTestButton::Left, false, Screen(Outside));
+                Application->ProcessMessages();
+            }
+            E.Close(IDOK);
+        });
+        const TBefore B = Take(false);
+        // Ctrl held, pressed on the mark; the first move starts the copy-drag (and the box).
+        TInputSteps S;
+        InputKey(VK_CONTROL, true);
+        S.Step([] { AdvanceClock(1000); });
+        S.Step([&] { InputMouseMove(Screen(At)); });
+        S.Step([&] { InputMouseButton(TTestButton::Left, true, Screen(At)); });
+        S.Step([&] { AdvanceClock(Config->DrawDelay + 10); });
+        S.Step([&] { InputMouseMove(Screen(To)); });
+        if (!WhileBoxOpen) {
+            S.Step([&] { InputMouseMove(Screen(Outside)); });
+            S.Step([&] { InputMouseButton(TTestButton::Left, false, Screen(Outside)); });
+        }
+        S.Run();
+        InputKey(VK_CONTROL, false);
+        Application->ProcessMessages();
+        Config->SelMode = smSelect;
+        SetModalHook([](const TModalEvent& E) {
+            if (E.Kind == TModalKind::MessageBox && E.Phase == TModalPhase::Opened) E.Close(IDOK);
+        });
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_TRUE(Boxes[0].contains(QStringLiteral("Opisy"))) << Boxes[0].toStdString();
+        EXPECT_EQ(Pic->MovingObjects.size(), 0u) << "the copy-drag still under way";
+        // One step for the copy, the drawing marked (not undone here: the undo would end what the drag
+        // left moving).
+        const QByteArray Copied = Bytes();
+        EXPECT_NE(Copied, B.Bytes);
+        EXPECT_EQ(Pic->UndoList->Count(), B.Steps + 1);
+        // The next drag: the label alone, its layer thawed.
+        Frozen->SetFrozen(false);
+        Select({Label});
+        const TPoint LabelAt = PickPoint(Label);
+        ASSERT_NE(LabelAt.X, EmptyInt);
+        const TBefore Next = Take(false);
+        std::vector<std::pair<TGraphObject*, TPoint>> Others;
+        for (TLayer* L : Pic->Layers)
+            for (Integer I = 0; I < L->Objects->Count(); ++I)
+                if (TGraphObject* O = L->Objects->Obj(I); O != Label) Others.emplace_back(O, TPoint{O->X, O->Y});
+        DragAlong({LabelAt, TPoint{LabelAt.X + Pixels(15), LabelAt.Y + Pixels(10)}}, false, {});
+        for (auto [O, P] : Others) EXPECT_EQ((TPoint{O->X, O->Y}), P) << "an object the label's drag moved, class " << int(O->ObjClass);
+        bool Changed = false;
+        EXPECT_TRUE(OneStepExactlyWhenChanged(Next, Changed)) << "the next drag";
+        EXPECT_TRUE(Changed);
+        const QByteArray Dragged = Bytes();
+        Command(WM_UNDO);
+        EXPECT_TRUE(SameBytes(Bytes(), Copied)) << "the next drag undone";
+        Command(WM_UNDO);
+        EXPECT_TRUE(SameBytes(Bytes(), First)) << "the copy-drag undone";
+        EXPECT_FALSE(W->CanUndo());
+        while (W->CanRedo()) Command(0xFCD);
+        EXPECT_TRUE(SameBytes(Bytes(), Dragged)) << "redo all";
+    }
+}
