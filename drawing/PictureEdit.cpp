@@ -407,6 +407,12 @@ void TVectPicture::EndMove(bool OnlyStarted) {
                 if ((!FrozenLayer(O) || (O->StateFlags & sfMoveStarted)) && (!OnlyStarted || (O->StateFlags & sfMoveStarted))) Moved.push_back(O);
         for (auto It = Moved.begin(); It != Moved.end();) {
             TGraphObject* O = *It;
+            // One that went with an object deleted at its end (what hung on a line gone at zero
+            // length) has left the drawing and the selection: the deletion's step holds it as it was.
+            if (!Constructed && !Selection.contains(O)) {
+                It = Moved.erase(It);
+                continue;
+            }
             O->AddToRegion(&R);
             // An object may delete itself at the end of its move (a line dragged to zero length).
             St.LastDeletedObject = nullptr;

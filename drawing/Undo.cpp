@@ -650,6 +650,12 @@ void TUndoDelete::Take(TGraphObject* Obj, TGraphObject* Host) {
                 // A redone deletion leaves what the deletion left (one on a layer frozen then and thawed
                 // since), so that the redo gives the deletion's bytes.
                 if (!Only || Only->contains(D)) Take(D, DHost);
+                // Taken with its host, it leaves the drawing as what the caller deletes does: the
+                // picture's selection and moving objects let go of it (one selected and moving with a
+                // line that deleted itself at its end of move was moved by the next edit while its step
+                // held it).
+                if (Holds(D))
+                    if (TVectPicture* P = D->Layer ? D->Layer->Picture : nullptr) P->ForgetObject(D, false);
                 // One the deletion leaves in the drawing (a group's member, one on a frozen layer) gets
                 // the host back when the deletion is undone.
                 if (DHost == Obj && !Holds(D)) Detached.emplace_back(D, Obj);

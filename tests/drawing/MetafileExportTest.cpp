@@ -331,8 +331,9 @@ TEST(CopyMetafileToClipboard, FailureLeavesTheClipboard) {
 }
 
 // A second program on the same X display reads the drawing from the clipboard and plays it with the
-// pixels the first one plays from what it put there: size, colours and every pixel alike.
-TEST(CopyMetafileToClipboard, ReadByASecondProcess) {
+// pixels the first one plays from what it put there: size, colours and every pixel alike. (A suite of its
+// own, named for Xvfb as every test that starts one, so that the runs of the Xvfb entries find it.)
+TEST(XvfbCopyMetafileToClipboard, ReadByASecondProcess) {
     const TXvfbRun Run = RunOnXvfb(BuiltProgram(ArdPath::DrawingClipboardPeer),
                                    {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24")}, {});
     if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";

@@ -350,7 +350,8 @@ void ExpectOrientationPictures(const TXwdImage& A, const QByteArray& Out, const 
 
 TEST(XvfbDialogs, FormatDialogsOnARealDisplay) {
     const QString Out = FreshFolder(QStringLiteral("xvfb-format"));
-    QByteArray FormatShot, FormatOut, PlotShot, PlotOut;
+    QByteArray FormatOut, PlotOut;
+    TXwdImage FormatShot, PlotShot;
     QStringList Fonts;
     const TXvfbRun Run = RunDemoMode(QStringLiteral("format"), Out, [&](const TXvfbSession& S) {
         if (!S.WaitFor("FORMATDLG", 20000)) return;
@@ -358,10 +359,13 @@ TEST(XvfbDialogs, FormatDialogsOnARealDisplay) {
         const auto N = [&](const char* W) { return OutputNumbers(FormatOut, W); };
         if (N("F_LANDSCAPE").size() != 2 || N("F_OK").size() != 2) return;
         ClickAt(S, N("F_LANDSCAPE"));
-        // The dialog painted with both orientation pictures.
-        FormatShot = ShotWhen(S, [&](const TXwdImage& I) {
-            return !BlackBox(I, RectOf(N("F_IMGP"))).isEmpty() && !BlackBox(I, RectOf(N("F_IMGL"))).isEmpty();
-        });
+        // The dialog painted with both orientation pictures, and settled (a shot while the server draws can
+        // hold half a dialog).
+        const auto Pictures = [](const TXwdImage& I, const QByteArray& Out, const char* Portrait, const char* Landscape) {
+            return !BlackBox(I, RectOf(OutputNumbers(Out, Portrait))).isEmpty() &&
+                   !BlackBox(I, RectOf(OutputNumbers(Out, Landscape))).isEmpty();
+        };
+        FormatShot = SettledShot(S, [&](const TXwdImage& I) { return Pictures(I, FormatOut, "F_IMGP", "F_IMGL"); });
         // The font page: the faces the name combo offers.
         const QList<int> Tab = N("F_FONTTAB");
         if (Tab.size() == 4) ClickAt(S, QPoint((Tab[0] + Tab[2]) / 2, (Tab[1] + Tab[3]) / 2));
@@ -371,14 +375,16 @@ TEST(XvfbDialogs, FormatDialogsOnARealDisplay) {
         PlotOut = *S.Output;
         const auto Q = [&](const char* W) { return OutputNumbers(PlotOut.mid(FormatOut.size()), W); };
         if (Q("G_CANCEL").size() != 2) return;
-        PlotShot = S.Shot();
+        // The demo reports the dialog before the display shows it (on a loaded machine, seconds before):
+        // likewise the shot once its pictures show.
+        PlotShot = SettledShot(S, [&](const TXwdImage& I) { return Pictures(I, PlotOut.mid(FormatOut.size()), "G_IMGP", "G_IMGL"); });
         ClickAt(S, Q("G_CANCEL"));
         S.WaitFor("PLOTFORMATTED", 20000);
     });
     if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
     ASSERT_TRUE(Run.Ready) << Run.Errors.toStdString();
-    ASSERT_FALSE(PlotShot.isEmpty()) << Run.Output.toStdString() << Run.Errors.toStdString();
+    ASSERT_GT(PlotShot.Width, 0) << Run.Output.toStdString() << Run.Errors.toStdString();
     // OK with the landscape chosen; the plot format dialog cancelled.
     EXPECT_EQ(OutputNumbers(Run.Output, "FORMATTED"), (QList<int>{1, 2}));
     // The font page offers fixed-pitch faces only (printed tables are laid out in character cells).
@@ -400,8 +406,8 @@ TEST(XvfbDialogs, FormatDialogsOnARealDisplay) {
         EXPECT_FALSE(Fonts.contains(Proportional)) << Proportional.toStdString();
     }
     EXPECT_EQ(OutputNumbers(Run.Output, "PLOTFORMATTED"), QList<int>{0});
-    TXwdImage A;
-    ASSERT_TRUE(A.Read(FormatShot));
+    const TXwdImage& A = FormatShot;
+    ASSERT_GT(A.Width, 0);
     const QRect FD = RectOf(OutputNumbers(FormatOut, "DIALOG")).adjusted(-4, -30, 4, 4);
     // The dialog is drawn: its face colour fills most of it.
     int Face = 0;
@@ -409,8 +415,7 @@ TEST(XvfbDialogs, FormatDialogsOnARealDisplay) {
         for (int X = FD.left() + 8; X < FD.right() - 8; ++X) Face += A.Pixel(X, Y) == ScreenRgb(clBtnFace);
     EXPECT_GT(Face, FD.width() * FD.height() / 4);
     ExpectOrientationPictures(A, FormatOut, "F_IMGP", "F_IMGL");
-    TXwdImage B;
-    ASSERT_TRUE(B.Read(PlotShot));
+    const TXwdImage& B = PlotShot;
     const QByteArray PlotPart = PlotOut.mid(FormatOut.size());
     ExpectOrientationPictures(B, PlotPart, "G_IMGP", "G_IMGL");
     if (const QByteArray Dir = qgetenv("ARD_PRINTING_SHOTS"); !Dir.isEmpty()) {

@@ -569,16 +569,19 @@ TEST(HostXvfbCatalogs, ViewDztShowsArmaturaBeforeLoadCatDocAndGlobalAfterIt) {
             const QString Valves = QStringLiteral("^Katalog armatury");
             // The extended dialog is larger than the simple one: a point left of and below the simple dialog
             // (the screen's black outside it) turns to its face. True once it shows, with Row telling whether
-            // its list has a current row (in the highlight colour).
-            auto ExtendedShown = [&](bool& Row) {
+            // its list has a current row (in the highlight colour). Both bounds are stretched for a loaded
+            // machine, except the watch of a list that must stay without a row (RowWanted false).
+            auto ExtendedShown = [&](bool& Row, bool RowWanted) {
                 TXwdImage Shot;
-                if (!PollUntil([&] { return Shot.Read(S.Shot()) && Shot.Pixel(130, 620) != qRgb(0, 0, 0); }, 15000)) return false;
+                if (!Shot.Read(ShotWhen(S, [](const TXwdImage& I) { return I.Pixel(130, 620) != qRgb(0, 0, 0); })) ||
+                    Shot.Pixel(130, 620) == qRgb(0, 0, 0))
+                    return false;
                 // A row drawn late (a busy machine) is waited for; an empty list stays white.
                 Row = PollUntil([&] {
                     int Count = 0;
                     if (Shot.Read(S.Shot())) Shot.Box(ScreenRgb(clHighlight), QRect(112, 125, 220, 420), &Count);
                     return Count > 20;
-                }, 10000);
+                }, RowWanted ? 10000 * XvfbWaitScale() : 10000);
                 return true;
             };
 
@@ -591,7 +594,7 @@ TEST(HostXvfbCatalogs, ViewDztShowsArmaturaBeforeLoadCatDocAndGlobalAfterIt) {
             SendHost(S, "run macro ViewDzt ZKV-Q-15 '\\x03'");
             if ((ViewShownBefore = FocusDialog(S, Valves))) {
                 PressKeys(S, {QStringLiteral("alt+h")});
-                SwitchedBefore = ExtendedShown(RowBefore);
+                SwitchedBefore = ExtendedShown(RowBefore, true);
                 PressKeys(S, {QStringLiteral("alt+z")});
             }
             ViewedBefore = WaitHostAnswer(S);
@@ -601,7 +604,7 @@ TEST(HostXvfbCatalogs, ViewDztShowsArmaturaBeforeLoadCatDocAndGlobalAfterIt) {
 
             // The view comes back as the user left it, extended, now over "Global.dzt": no row.
             SendHost(S, "run macro ViewDzt ZKV-Q-15 '\\x03'");
-            if ((ViewShownAfter = ExtendedShown(RowAfter))) PressKeys(S, {QStringLiteral("alt+z")});
+            if ((ViewShownAfter = ExtendedShown(RowAfter, false))) PressKeys(S, {QStringLiteral("alt+z")});
             ViewedAfter = WaitHostAnswer(S);
         });
     if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";

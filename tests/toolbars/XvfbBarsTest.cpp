@@ -27,12 +27,6 @@ QList<int> Numbers(const QByteArray& Output, const QByteArray& Word) {
     return {};
 }
 
-QRgb TitleCorner(const TXvfbSession& S, const QList<int>& Title) {
-    TXwdImage Img;
-    if (!Img.Read(S.Shot())) return 0;
-    return Img.Pixel(Title[0], Title[1]);
-}
-
 // The title's corner once it shows Want (at most a bound only a hung run reaches); what it shows then.
 QRgb TitleCornerOnce(const TXvfbSession& S, const QList<int>& Title, QRgb Want) {
     TXwdImage Img;
@@ -46,7 +40,7 @@ TEST(XvfbBarsTest, MenusOpenAndCloseByRealInput) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     QList<int> File, Title;
     bool ClickOpened = false, EscapeClosed = false, KeyOpened = false, KeyRan = false, Reopened = false;
-    QRgb Before = 0, Open = 0, Raised = 0, After = 0;
+    QRgb Before = 0, Open = 0, Raised = 0, After = 0, Reopen = 0;
     auto Xdo = [](const TXvfbSession& S, QStringList Args) { return S.Tool(QStringLiteral("xdotool"), Args); };
     const TXvfbRun Run = RunOnXvfb(
         BuiltProgram(ArdPath::ToolbarsDemo),
@@ -56,7 +50,7 @@ TEST(XvfbBarsTest, MenusOpenAndCloseByRealInput) {
             File = Numbers(*S.Output, "AT");
             Title = Numbers(*S.Output, "TITLE");
             if (File.size() != 2 || Title.size() != 4) return;
-            Before = TitleCorner(S, Title);
+            Before = TitleCornerOnce(S, Title, ScreenRgb(clBtnFace));
             Xdo(S, {QStringLiteral("mousemove"), QString::number(File[0]), QString::number(File[1]), QStringLiteral("click"),
                     QStringLiteral("1")});
             ClickOpened = S.WaitFor("OPENED File", 5000);
@@ -77,6 +71,7 @@ TEST(XvfbBarsTest, MenusOpenAndCloseByRealInput) {
             Xdo(S, {QStringLiteral("mousemove"), QString::number(File[0] + 8), QString::number(File[1]), QStringLiteral("click"),
                     QStringLiteral("1")});
             Reopened = S.WaitFor("OPENED File", 5000);
+            Reopen = TitleCornerOnce(S, Title, ScreenRgb(clBtnShadow));
         });
     if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
@@ -93,10 +88,10 @@ TEST(XvfbBarsTest, MenusOpenAndCloseByRealInput) {
     EXPECT_EQ(Open, ScreenRgb(clBtnShadow));
     EXPECT_EQ(Raised, ScreenRgb(clBtnHighlight));
     EXPECT_EQ(After, ScreenRgb(clBtnFace));
+    EXPECT_EQ(Reopen, ScreenRgb(clBtnShadow));
     TXwdImage Img;
     ASSERT_TRUE(Img.Read(Run.Shot));
     Img.SaveIfAsked();
-    EXPECT_EQ(Img.Pixel(Title[0], Title[1]), ScreenRgb(clBtnShadow));
     EXPECT_EQ(Run.ExitCode, 0) << Run.Errors.toStdString();
 }
 

@@ -65,8 +65,9 @@ TEST(XvfbLayers, TheDeleteConfirmationShowsPainted) {
             const QList<int> Name = OutputNumbers(*S.Output, "NAME"), Remove = OutputNumbers(*S.Output, "REMOVE"),
                              Select = OutputNumbers(*S.Output, "SELECT");
             Steps += ClickAt(S, Name) ? "name " : "no name ";
-            TXwdImage Before;
-            if (!S.Image(Before)) return;
+            // The screen the box is told from once the click's paint has settled on it.
+            const TXwdImage Before = SettledShot(S, [](const TXwdImage&) { return true; });
+            if (!Before.Width) return;
             const qsizetype From = S.Output->size();
             Steps += ClickAt(S, Remove) ? "remove " : "no remove ";
             if (!S.WaitFor("BOX ", 10000)) return;

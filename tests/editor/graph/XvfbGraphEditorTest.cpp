@@ -56,6 +56,7 @@ QList<int> ButtonAt(const QByteArray& Output, const char* Name) {
 TEST(XvfbGraphEditor, ToolbarWindowRulersAndTablesWorkTogether) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_MISSING() << "xdotool is not installed";
     bool Line = false, Select = false, Picked = false, Added = false, Menu = false, Zoomed = false;
+    TXwdImage Shown;
     const TXvfbRun Run = RunOnXvfb(
         BuiltProgram(ArdPath::GraphEditorDemo),
         {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"), QStringLiteral("96")},
@@ -85,12 +86,14 @@ TEST(XvfbGraphEditor, ToolbarWindowRulersAndTablesWorkTogether) {
             const QList<int> Zoom = OutputNumbers(Out, "ZOOM");
             Zoomed = Zoom.size() == 1 && S.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F7")}) &&
                      S.WaitFor("ZOOM ", 5000);
-            // The zoomed window painted again before the last screenshot.
-            const QRect Window = BoxOf(OutputNumbers(Out, "WINDOW"));
-            for (int I = 0; I < 100; ++I) {
-                TXwdImage Img;
-                if (Img.Read(S.Shot()) && DarkIn(Img, Window) > 300) break;
-            }
+            // The demo answers before the display shows what it painted (on a loaded machine, seconds
+            // before): the shot once the toolbar's captions, the zoomed drawing and the tables' rows show,
+            // the last one when they never do.
+            const QRect Window = BoxOf(OutputNumbers(Out, "WINDOW")), Tables = BoxOf(OutputNumbers(Out, "TABLES")),
+                        Bar = BoxOf(OutputNumbers(Out, "BAR"));
+            Shown = SettledShot(S, [&](const TXwdImage& I) {
+                return DarkIn(I, Bar) > 300 && DarkIn(I, Window) > 300 && DarkIn(I, Tables) > 200;
+            });
         });
     if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();
@@ -106,8 +109,8 @@ TEST(XvfbGraphEditor, ToolbarWindowRulersAndTablesWorkTogether) {
     // Both rulers, the whole toolbar of 33 buttons.
     EXPECT_EQ(OutputNumbers(Run.Output, "RULERS"), (QList<int>{1, 1})) << Out;
     EXPECT_EQ(OutputNumbers(Run.Output, "TOOLBAR"), QList<int>{33}) << Out;
-    TXwdImage Img;
-    ASSERT_TRUE(Img.Read(Run.Shot));
+    const TXwdImage& Img = Shown;
+    ASSERT_GT(Img.Width, 0) << Out;
     const QRect Form = BoxOf(OutputNumbers(Run.Output, "BOUNDS"));
     const QRect Window = BoxOf(OutputNumbers(Run.Output, "WINDOW"));
     const QRect Tables = BoxOf(OutputNumbers(Run.Output, "TABLES"));
@@ -151,17 +154,13 @@ TEST(XvfbGraphEditor, TextEditedByDoubleClickShowsInTheTextsTable) {
                 return P.size() == 2 && X({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(P[0]),
                                            QString::number(P[1]), QStringLiteral("click"), QStringLiteral("1")});
             };
-            // The dark pixels of the text's cell, once the screen shows Count of them twice running.
-            const auto CellInk = [&] {
-                int Last = -1;
-                for (int I = 0; I < 50; ++I) {
-                    TXwdImage Img;
-                    if (!Img.Read(S.Shot())) continue;
-                    const int Now = DarkIn(Img, Cell.adjusted(2, 2, -2, -2));
-                    if (Now == Last) return Now;
-                    Last = Now;
-                }
-                return Last;
+            // The dark pixels of the text's cell once the screen shows as many as Shows asks and has settled
+            // (the display shows a paint some time after the demo's answer, on a loaded machine seconds
+            // after); as many as the last shot shows when it never does.
+            const auto CellInk = [&](const std::function<bool(int)>& Shows) {
+                const auto Ink = [&](const TXwdImage& I) { return DarkIn(I, Cell.adjusted(2, 2, -2, -2)); };
+                const TXwdImage Img = SettledShot(S, [&](const TXwdImage& I) { return Shows(Ink(I)); });
+                return Img.Width ? Ink(Img) : -1;
             };
             if (!ClickAt(ButtonAt(*S.Output, "select"))) return;
             if (!S.Output->contains("SELMODE 112") && !S.WaitFor("SELMODE 112", 5000)) return;
@@ -169,7 +168,7 @@ TEST(XvfbGraphEditor, TextEditedByDoubleClickShowsInTheTextsTable) {
             // The text picked: its row in the table.
             if (!ClickAt(Text) || !S.WaitFor("CELL ", 5000)) return;
             Cell = LastBox(*S.Output, "CELL");
-            Before = CellInk();
+            Before = CellInk([](int Ink) { return Ink > 60; });
             TXwdImage Under;
             S.Image(Under);
             Opened = X({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
@@ -184,10 +183,10 @@ TEST(XvfbGraphEditor, TextEditedByDoubleClickShowsInTheTextsTable) {
             const QList<int> Ok = OutputNumbers(S.Output->mid(S.Output->lastIndexOf("\nOK ") + 1), "OK");
             Edited = X({QStringLiteral("key"), QStringLiteral("ctrl+a")}) && X({QStringLiteral("type"), QStringLiteral("Nowy")}) &&
                      ClickAt(Ok) && S.WaitFor("OBJTEXT Nowy", 10000);
-            After = CellInk();
+            After = CellInk([&](int Ink) { return Ink > 5 && Ink * 2 < Before; });
             S.Demo->write("TEXTSTAB\n");
             S.WaitFor("EDITOR", 2000);
-            Reloaded = CellInk();
+            Reloaded = CellInk([&](int Ink) { return Ink > 5 && Ink * 2 < Before; });
         });
     if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
     ASSERT_TRUE(Run.Failure.isEmpty()) << Run.Failure.toStdString();

@@ -8,6 +8,7 @@
 #include "editor/window/DrawWnd.h"
 #include "editor/window/EditorTools.h"
 
+#include "drawing/DimObject.h"
 #include "drawing/DrawState.h"
 #include "drawing/EllipseObjects.h"
 #include "drawing/GraphClipBoard.h"
@@ -145,6 +146,7 @@ protected:
 };
 class DrawWndEditStepCasesB : public DrawWndEditStepCases {};
 class DrawWndEditStepCasesC : public DrawWndEditStepCases {};
+class DrawWndEditStepCasesD : public DrawWndEditStepCases {};
 
 void DrawWndEditSteps::Sequences(unsigned FirstSeed, unsigned Count, int Edits) {
     for (unsigned Seed = FirstSeed; Seed < FirstSeed + Count; ++Seed) {
@@ -682,4 +684,203 @@ TEST_F(DrawWndEditStepCasesC, ADragOfASelectionThePictureWillNotMoveChangesNothi
                     EXPECT_TRUE(SameBytes(Bytes(), First)) << "the step before undone";
                 }
             }
+}
+
+// A zero-size host that deletes itself at the end of its move, selected with what hangs on it (a mark, a
+// label, a text label; before it in the selection or after it), moved by the mouse (plain, a one-pixel
+// jiggle, with a bend, Esc on the way) and by the keys: its deletion takes what hangs on it out of the
+// drawing into the move's step, and so out of the selection and the moving objects too. The next edit, a
+// key step of what is selected then, changes nothing and leaves no step; the move is one step; undo all
+// gives back the drawing. Before, the dependent stayed selected out of the drawing: the next key step
+// moved it inside the step that held it, a step for an edit that changed nothing (found by the fuzz target
+// drawwnd).
+TEST_F(DrawWndEditStepCasesD, WhatADeletedHostTookWithItLeavesTheSelection) {
+    struct THost {
+        const char* Name;
+        std::function<TGraphObject*(Integer X, Integer Y)> Make;
+    };
+    const THost Hosts[] = {
+        {"a zero-length line", [](Integer X, Integer Y) { return new TLineObject(X, Y, X, Y); }},
+        {"an empty rectangle", [](Integer X, Integer Y) { return new TRectangleObject(X, Y, X, Y); }},
+        {"an empty ellipse", [](Integer X, Integer Y) { return new TEllipseObject(X, Y, X, Y); }},
+        {"an empty arc", [](Integer X, Integer Y) { return new TArcObject(X, Y, X, Y); }},
+        {"an empty three-point arc", [](Integer X, Integer Y) { return new TArc2Object(X, Y, X, Y); }},
+        {"a collapsed triangle",
+         [](Integer X, Integer Y) {
+             auto* T = new TTriangleObject(X, Y);
+             T->dX3 = T->dY3 = 0;
+             T->UpdateLineData();
+             return T;
+         }},
+        {"a zero-length dimension", [](Integer X, Integer Y) { return new TDimObject(X, Y, X, Y, okDimHorizontal); }},
+    };
+    const char* Dependents[] = {"a mark", "a label", "a text label"};
+    const char* Ways[] = {"plain", "a jiggle", "with a bend", "Esc on the way", "by the keys"};
+    auto InDrawing = [](TGraphObject* O) { return O->Layer && O->Layer->Objects->IndexOf(O) >= 0; };
+    for (const THost& H : Hosts)
+        for (int Dep = 0; Dep < 3; ++Dep)
+            for (const bool HostFirst : {true, false})
+                for (int Way = 0; Way < 5; ++Way) {
+                    SCOPED_TRACE(testing::Message() << H.Name << " with " << Dependents[Dep] << (HostFirst ? " after it" : " before it") << ", "
+                                                    << Ways[Way]);
+                    Fresh();
+                    // (A key step with nothing selected scrolls the view.)
+                    W->ZoomToRect(-220, -170, 220, 170);
+                    TGraphObject* Host = H.Make(-30, 20);
+                    Pic->BaseLayer->AddObject(Host);
+                    TGraphObject* Hung = nullptr;
+                    if (Dep == 0) {
+                        Hung = new TKotaObject(-30, 20);
+                    } else if (Dep == 1) {
+                        Hung = new TLabelObject(-25, 25, 5, 70);
+                    } else {
+                        auto* T = new TTextLabelObject(-25, 25, 5, 70);
+                        T->SetTextValue(QStringLiteral("Opis"));
+                        Hung = T;
+                    }
+                    Pic->BaseLayer->AddObject(Hung);
+                    Hung->SetAttachedTo(Host);
+                    auto* Other = new TRectangleObject(-150, -120, -100, -90);
+                    Pic->BaseLayer->AddObject(Other);
+                    Application->ProcessMessages();
+                    const QByteArray First = Bytes();
+                    Select(HostFirst ? std::vector<TGraphObject*>{Host, Hung} : std::vector<TGraphObject*>{Hung, Host});
+                    const TBefore B = Take(false);
+                    if (Way == 4) {
+                        InputMouseMove(Screen(TPoint{-215, -165}));
+                        CtrlArrow(VK_RIGHT);
+                    } else {
+                        TPoint At = PickPoint(Hung);
+                        if (At.X == EmptyInt) At = PickPoint(Host);
+                        ASSERT_NE(At.X, EmptyInt);
+                        const TPoint To{At.X + Pixels(12), At.Y + Pixels(7)};
+                        const std::vector<TPoint> Path = Way == 1   ? std::vector<TPoint>{At, TPoint{At.X + Pixels(1), At.Y}}
+                                                         : Way == 2 ? std::vector<TPoint>{At, TPoint{At.X + Pixels(6), At.Y}, To}
+                                                                    : std::vector<TPoint>{At, To};
+                        DragAlong(Path, false, Way == 3 ? std::function<void()>([] {
+                            InputKeyPress(VK_ESCAPE);
+                            Application->ProcessMessages();
+                        })
+                                                        : std::function<void()>());
+                        Config->SelMode = smSelect;
+                    }
+                    ASSERT_FALSE(InDrawing(Host)) << "the host did not delete itself";
+                    EXPECT_FALSE(InDrawing(Hung));
+                    for (TGraphObject* O : Pic->Selection) EXPECT_TRUE(InDrawing(O)) << "a selected object out of the drawing";
+                    EXPECT_EQ(Pic->MovingObjects.size(), 0u);
+                    // The next edit: a key step of what is selected now.
+                    const QByteArray Moved = Bytes();
+                    const Integer Steps = Pic->UndoList->Count();
+                    const TBefore Next = Take(true);
+                    InputMouseMove(Screen(TPoint{-215, -165}));
+                    CtrlArrow(VK_DOWN);
+                    bool Changed = true;
+                    EXPECT_TRUE(OneStepExactlyWhenChanged(Next, Changed)) << "the next edit";
+                    EXPECT_FALSE(Changed);
+                    // The move: one step, undone to the drawing before it and redone to its bytes.
+                    EXPECT_EQ(Steps, B.Steps + 1);
+                    Command(WM_UNDO);
+                    EXPECT_TRUE(SameBytes(Bytes(), B.Bytes)) << "the move undone";
+                    EXPECT_EQ(Hung->Host, Host);
+                    Command(0xFCD);
+                    EXPECT_TRUE(SameBytes(Bytes(), Moved)) << "the move redone";
+                    while (W->CanUndo()) Command(WM_UNDO);
+                    EXPECT_TRUE(SameBytes(Bytes(), First)) << "undo all";
+                }
+}
+
+// A Ctrl copy-drag of a mark and a label whose copy a frozen layer refuses: the paste tells the user so
+// in a box as the drag starts, and the box takes the mouse (the capture released). The release then comes
+// while the box holds the mouse, or after it outside the window, and never reaches the window: the
+// copy-drag ends where the pointer was when the box took the mouse, one step (the mark's copy), and the
+// next drag, of the label alone, is a step of its own that moves only the label; undo all gives back the
+// drawing byte for byte, redo all the last state. Before, the copy-drag never ended: the mark's copy
+// stayed moving, and the next drag moved it with the label while its step recorded only the label (found
+// by the fuzz target drawwnd).
+TEST_F(DrawWndEditStepCasesD, ACopyDragWhoseMouseABoxTookEndsWhereThePointerWas) {
+    for (const bool WhileBoxOpen : {true, false}) {
+        SCOPED_TRACE(WhileBoxOpen ? "released while the box holds the mouse" : "released outside the window after the box");
+        Fresh();
+        W->ZoomToRect(-220, -170, 220, 170);
+        TLayer* Frozen = Pic->NewLayer(QStringLiteral("Opisy"));
+        auto* Line = new TLineObject(-120, 20, 60, 20);
+        Pic->BaseLayer->AddObject(Line);
+        auto* Mark = new TKotaObject(-60, 20);
+        Pic->BaseLayer->AddObject(Mark);
+        Mark->SetAttachedTo(Line);
+        auto* Label = new TLabelObject(20, 20, 50, 80);
+        Frozen->AddObject(Label);
+        Label->SetAttachedTo(Line);
+        Application->ProcessMessages();
+        const QByteArray First = Bytes();
+        Frozen->SetFrozen(true);
+        Select({Mark, Label});
+        const TPoint At = PickPoint(Mark);
+        ASSERT_NE(At.X, EmptyInt);
+        const TPoint To{At.X + Pixels(12), At.Y + Pixels(7)};
+        // Beyond the window's right edge, on its form.
+        const TPoint Outside{W->GetViewRect().Right + Pixels(80), At.Y};
+        std::vector<QString> Boxes;
+        SetModalHook([&](const TModalEvent& E) {
+            if (E.Kind != TModalKind::MessageBox || E.Phase != TModalPhase::Opened) return;
+            Boxes.push_back(E.Text);
+            if (WhileBoxOpen) {
+                InputMouseMove(Screen(Outside));
+                InputMouseButton(TTestButton::Left, false, Screen(Outside));
+                Application->ProcessMessages();
+            }
+            E.Close(IDOK);
+        });
+        const TBefore B = Take(false);
+        // Ctrl held, pressed on the mark; the first move starts the copy-drag (and the box).
+        TInputSteps S;
+        InputKey(VK_CONTROL, true);
+        S.Step([] { AdvanceClock(1000); });
+        S.Step([&] { InputMouseMove(Screen(At)); });
+        S.Step([&] { InputMouseButton(TTestButton::Left, true, Screen(At)); });
+        S.Step([&] { AdvanceClock(Config->DrawDelay + 10); });
+        S.Step([&] { InputMouseMove(Screen(To)); });
+        if (!WhileBoxOpen) {
+            S.Step([&] { InputMouseMove(Screen(Outside)); });
+            S.Step([&] { InputMouseButton(TTestButton::Left, false, Screen(Outside)); });
+        }
+        S.Run();
+        InputKey(VK_CONTROL, false);
+        Application->ProcessMessages();
+        Config->SelMode = smSelect;
+        SetModalHook([](const TModalEvent& E) {
+            if (E.Kind == TModalKind::MessageBox && E.Phase == TModalPhase::Opened) E.Close(IDOK);
+        });
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_TRUE(Boxes[0].contains(QStringLiteral("Opisy"))) << Boxes[0].toStdString();
+        EXPECT_EQ(Pic->MovingObjects.size(), 0u) << "the copy-drag still under way";
+        // One step for the copy, the drawing marked (not undone here: the undo would end what the drag
+        // left moving).
+        const QByteArray Copied = Bytes();
+        EXPECT_NE(Copied, B.Bytes);
+        EXPECT_EQ(Pic->UndoList->Count(), B.Steps + 1);
+        // The next drag: the label alone, its layer thawed.
+        Frozen->SetFrozen(false);
+        Select({Label});
+        const TPoint LabelAt = PickPoint(Label);
+        ASSERT_NE(LabelAt.X, EmptyInt);
+        const TBefore Next = Take(false);
+        std::vector<std::pair<TGraphObject*, TPoint>> Others;
+        for (TLayer* L : Pic->Layers)
+            for (Integer I = 0; I < L->Objects->Count(); ++I)
+                if (TGraphObject* O = L->Objects->Obj(I); O != Label) Others.emplace_back(O, TPoint{O->X, O->Y});
+        DragAlong({LabelAt, TPoint{LabelAt.X + Pixels(15), LabelAt.Y + Pixels(10)}}, false, {});
+        for (auto [O, P] : Others) EXPECT_EQ((TPoint{O->X, O->Y}), P) << "an object the label's drag moved, class " << int(O->ObjClass);
+        bool Changed = false;
+        EXPECT_TRUE(OneStepExactlyWhenChanged(Next, Changed)) << "the next drag";
+        EXPECT_TRUE(Changed);
+        const QByteArray Dragged = Bytes();
+        Command(WM_UNDO);
+        EXPECT_TRUE(SameBytes(Bytes(), Copied)) << "the next drag undone";
+        Command(WM_UNDO);
+        EXPECT_TRUE(SameBytes(Bytes(), First)) << "the copy-drag undone";
+        EXPECT_FALSE(W->CanUndo());
+        while (W->CanRedo()) Command(0xFCD);
+        EXPECT_TRUE(SameBytes(Bytes(), Dragged)) << "redo all";
+    }
 }

@@ -27,10 +27,61 @@
 namespace {
 
 struct TStep {
-    QByteArray Shot;
+    TXwdImage Img;
     QList<int> State;  // n, objects, selected, undo steps, scale x 1000
     std::unique_ptr<TVectPicture> Stored;
 };
+
+// A pixel a step must show, at a world point (one centimetre a pixel from the origin): white, ink (not
+// white), ink at the point or within two pixels above or below it, or other than the step before showed.
+struct TProbe {
+    enum TWant { White, Ink, InkNear, Changed } Want;
+    int Wx, Wy;
+};
+
+// What each step of the drawing test must show: 1 empty; 2 the line; 3 the polyline's second segment; 4 the
+// rectangle, not filled; 5 the line and the polyline selected (their colour changed), the band gone (white
+// where its edges were), the rectangle no longer selected; 6 both moved by (50, 50), the old place white; 7
+// back; 8 zoomed in by 0.8 about the pointer: the line's middle, 125 cm left of it, now 125 / 0.8 pixels
+// left of it.
+const std::vector<std::vector<TProbe>> StepProbes = {
+    {{TProbe::White, -125, -100}},
+    {{TProbe::Ink, -125, -100}, {TProbe::White, -125, -95}},
+    {{TProbe::Ink, -50, 25}},
+    {{TProbe::Ink, 50, -25}, {TProbe::White, 125, -25}},
+    {{TProbe::Changed, -125, -100}, {TProbe::White, -250, -50}, {TProbe::White, -100, -150}, {TProbe::Ink, 50, -25},
+     {TProbe::Changed, 50, -25}},
+    {{TProbe::White, -175, -100}, {TProbe::Ink, -75, -50}},
+    {{TProbe::Ink, -175, -100}, {TProbe::White, -100, -50}},
+    {{TProbe::InkNear, int(-125 / 0.8), int(-100 / 0.8)}},
+};
+
+// The probes of a step that Now does not show (Before is the step before's screen), each named; none when
+// it shows them all.
+QStringList Misses(const std::vector<TProbe>& Probes, const QList<int>& Origin, const TXwdImage& Now, const TXwdImage* Before) {
+    QStringList M;
+    const QRgb White = 0xFFFFFF;
+    auto Px = [&](const TXwdImage& I, int Wx, int Wy) { return I.Pixel(Origin[0] + Wx, Origin[1] + Wy) & 0xFFFFFF; };
+    for (const TProbe& P : Probes) {
+        const QRgb C = Px(Now, P.Wx, P.Wy);
+        bool Shows = false;
+        switch (P.Want) {
+        case TProbe::White: Shows = C == White; break;
+        case TProbe::Ink: Shows = C != White; break;
+        case TProbe::InkNear:
+            for (int Dy = -2; Dy <= 2; ++Dy) Shows |= Px(Now, P.Wx, P.Wy + Dy) != White;
+            break;
+        case TProbe::Changed: Shows = Before && C != Px(*Before, P.Wx, P.Wy); break;
+        }
+        if (!Shows)
+            M << QStringLiteral("(%1, %2) %3 is %4")
+                     .arg(P.Wx)
+                     .arg(P.Wy)
+                     .arg(QStringList{"white", "ink", "ink near", "changed"}.at(int(P.Want)))
+                     .arg(C, 6, 16, QLatin1Char('0'));
+    }
+    return M;
+}
 
 std::unique_ptr<TVectPicture> ReadStored(const QString& Name) {
     TObjectStream S(Name, 0);
@@ -91,7 +142,12 @@ TEST(XvfbDrawWnd, DrawSelectMoveUndoAndZoomByRealInput) {
                 }
                 TStep St;
                 St.State = OutputNumbers(S.Output->mid(S.Output->lastIndexOf("STATE ")), "STATE");
-                St.Shot = S.Shot();
+                // The demo answers once the window has handled the step, before the display shows its paint
+                // (on a loaded machine, seconds before): the shot once the screen shows what the step's
+                // checks need and has settled, the last one when it never does.
+                const TXwdImage* Before = Steps.empty() ? nullptr : &Steps.back().Img;
+                const std::vector<TProbe>& Probes = StepProbes.at(Steps.size());
+                St.Img = SettledShot(S, [&](const TXwdImage& I) { return Misses(Probes, Origin, I, Before).isEmpty(); });
                 St.Stored = ReadStored(File);
                 Steps.push_back(std::move(St));
                 return true;
@@ -129,13 +185,18 @@ TEST(XvfbDrawWnd, DrawSelectMoveUndoAndZoomByRealInput) {
     ASSERT_EQ(Origin[2], 1000) << "one centimetre per pixel";
     ASSERT_EQ(Steps.size(), 8u) << Failed.toStdString() << Run.Output.toStdString() << Run.Errors.toStdString();
     std::vector<TXwdImage> Img(Steps.size());
-    for (size_t I = 0; I < Steps.size(); ++I) ASSERT_TRUE(Img[I].Read(Steps[I].Shot)) << I;
-    auto Px = [&](size_t Step, int Wx, int Wy) { return Img[Step].Pixel(Origin[0] + Wx, Origin[1] + Wy) & 0xFFFFFF; };
-    const QRgb White = 0xFFFFFF;
+    for (size_t I = 0; I < Steps.size(); ++I) {
+        Img[I] = Steps[I].Img;
+        ASSERT_GT(Img[I].Width, 0) << I;
+    }
+    // Each step's screen as its probes ask.
+    for (size_t I = 0; I < Steps.size(); ++I) {
+        const QStringList M = Misses(StepProbes[I], Origin, Img[I], I ? &Img[I - 1] : nullptr);
+        EXPECT_TRUE(M.isEmpty()) << "step " << I + 1 << ": " << M.join(QStringLiteral("; ")).toStdString();
+    }
 
     // 1: nothing stored, a white window.
     EXPECT_EQ(Steps[0].State[1], 0);
-    EXPECT_EQ(Px(0, -125, -100), White);
 
     // 2: the line, stored with its end where the drag ended, drawn where it lies.
     ASSERT_EQ(Steps[1].State[1], 1);
@@ -145,8 +206,6 @@ TEST(XvfbDrawWnd, DrawSelectMoveUndoAndZoomByRealInput) {
     EXPECT_EQ(L->Y, -100);
     EXPECT_EQ(L->dX, 150);
     EXPECT_EQ(L->dY, 0);
-    EXPECT_NE(Px(1, -125, -100), White);
-    EXPECT_EQ(Px(1, -125, -95), White);
     EXPECT_EQ(Steps[1].State[3], 1);  // one undo step for the new line
 
     // 3: the polyline with a vertex at each release.
@@ -157,7 +216,6 @@ TEST(XvfbDrawWnd, DrawSelectMoveUndoAndZoomByRealInput) {
     EXPECT_EQ(P->Absolute(0), (TPoint{-200, 0}));
     EXPECT_EQ(P->Absolute(1), (TPoint{-100, 50}));
     EXPECT_EQ(P->Absolute(2), (TPoint{0, 0}));
-    EXPECT_NE(Px(2, -50, 25), White);  // the middle of the second segment
 
     // 4: the rectangle.
     ASSERT_EQ(Steps[3].State[1], 3);
@@ -167,16 +225,9 @@ TEST(XvfbDrawWnd, DrawSelectMoveUndoAndZoomByRealInput) {
     EXPECT_EQ(R->Y, -100);
     EXPECT_EQ(R->dX, 150);
     EXPECT_EQ(R->dY, 150);
-    EXPECT_NE(Px(3, 50, -25), White);
-    EXPECT_EQ(Px(3, 125, -25), White);  // not filled
 
     // 5: the rubber band took the line and the polyline, which now show selected; the band is gone.
     EXPECT_EQ(Steps[4].State[2], 2);
-    EXPECT_NE(Px(4, -125, -100), Px(3, -125, -100));
-    EXPECT_EQ(Px(4, -250, -50), White);  // where the band's edges were
-    EXPECT_EQ(Px(4, -100, -150), White);
-    EXPECT_NE(Px(4, 50, -25), White);  // the rectangle, no longer selected
-    EXPECT_NE(Px(4, 50, -25), Px(3, 50, -25));
 
     // 6: both moved by (50, 50) in one undo step; the old place is white again.
     auto* L6 = dynamic_cast<TLineObject*>(At(Steps[5].Stored.get(), 0));
@@ -186,8 +237,6 @@ TEST(XvfbDrawWnd, DrawSelectMoveUndoAndZoomByRealInput) {
     EXPECT_EQ(L6->Y, -50);
     EXPECT_EQ(P6->Absolute(0), (TPoint{-150, 50}));
     EXPECT_EQ(Steps[5].State[3], Steps[4].State[3] + 1);
-    EXPECT_EQ(Px(5, -175, -100), White);
-    EXPECT_NE(Px(5, -75, -50), White);
 
     // 7: undone: the stored drawing and the screen are as before the move.
     auto* L7 = dynamic_cast<TLineObject*>(At(Steps[6].Stored.get(), 0));
@@ -197,8 +246,6 @@ TEST(XvfbDrawWnd, DrawSelectMoveUndoAndZoomByRealInput) {
     EXPECT_EQ(L7->Y, -100);
     EXPECT_EQ(P7->Absolute(2), (TPoint{0, 0}));
     EXPECT_EQ(Steps[6].State[3], Steps[4].State[3]);
-    EXPECT_NE(Px(6, -175, -100), White);
-    EXPECT_EQ(Px(6, -100, -50), White);
 
     // 8: the wheel away from the user zooms in by 0.8 about the pointer; the drawing is unchanged.
     EXPECT_NEAR(Steps[7].State[4], 800, 10);
@@ -206,11 +253,6 @@ TEST(XvfbDrawWnd, DrawSelectMoveUndoAndZoomByRealInput) {
     auto* L8 = dynamic_cast<TLineObject*>(At(Steps[7].Stored.get(), 0));
     ASSERT_NE(L8, nullptr);
     EXPECT_EQ(L8->X, -200);
-    // The line's middle, 125 cm left of the pointer, is now 125 / 0.8 pixels left of it.
-    const int Mx = Origin[0] + int(-125 / 0.8), My = Origin[1] + int(-100 / 0.8);
-    int Dark = 0;
-    for (int Dy = -2; Dy <= 2; ++Dy) Dark += (Img[7].Pixel(Mx, My + Dy) & 0xFFFFFF) != White;
-    EXPECT_GT(Dark, 0);
 
     if (qEnvironmentVariableIsSet("ARD_DRAWWND_ALL"))
         for (size_t K = 0; K < Img.size(); ++K) {

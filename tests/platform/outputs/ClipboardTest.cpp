@@ -237,8 +237,9 @@ TEST(Clipboard, WhatOtherProgramsPut) {
     EXPECT_EQ(GetClipboardData(CF_ENHMETAFILE), nullptr);
 }
 
-// Two processes on one X display: each reads what the other put on the clipboard, every format.
-TEST(Clipboard, ExchangedWithASecondProcess) {
+// Two processes on one X display: each reads what the other put on the clipboard, every format. (A suite
+// of its own, named for Xvfb as every test that starts one, so that the runs of the Xvfb entries find it.)
+TEST(XvfbClipboard, ExchangedWithASecondProcess) {
     const TXvfbRun Run = RunOnXvfb(BuiltProgram(ArdPath::ClipboardPeer),
                                    {QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24")}, {});
     if (Run.ToolsMissing) SKIP_MISSING() << "Xvfb or xwd is not installed";
