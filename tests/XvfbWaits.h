@@ -128,7 +128,7 @@ inline bool FocusDialog(const TXvfbSession& S, const QString& Caption) {
     if (!Id) return false;
     const QString Window = QString::number(Id);
     return PollUntil([&] {
-        if (!XdoTool(S, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), Window}, 5000)) return false;
+        if (!XdoTool(S, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), Window}, 5000 * XvfbWaitScale())) return false;
         QByteArray Focused;
         return XdoTool(S, {QStringLiteral("getwindowfocus")}, 10000, &Focused) && Focused.toULongLong() == Id;
     }, 20000 * XvfbWaitScale());

@@ -169,7 +169,7 @@ TEST(ItemFormsXvfb, PolishLettersTypedIntoATableCellAndABoundEditAreStored) {
             Type(Polish);
             if (!ClickOn(S, *S.Output, "OK")) return;
             // The record is written back once the click has been handled.
-            PollUntil([&] { return (Report = ReportCells(S)).contains("ADDRESS " + Polish.toUtf8()); }, 10000);
+            PollUntil([&] { return (Report = ReportCells(S)).contains("ADDRESS " + Polish.toUtf8()); }, 10000 * XvfbWaitScale());
             TXwdImage Image;
             if (Image.Read(S.Shot())) Image.SaveIfAsked();
         });

@@ -733,7 +733,7 @@ TEST(HostXvfbPictures, TheScalingDialogOfALoadedPicturesPropertiesShowsPainted) 
         WaitGone(S, Units);
         // The properties focused and on the screen where they stay (a window just mapped may not yet be).
         if (!FocusDialog(S, Properties)) return void(Steps += " no properties");
-        if (!PollUntil([&] { return WindowRect(S, Properties, Props); }, 10000)) return void(Steps += " no properties' place");
+        if (!PollUntil([&] { return WindowRect(S, Properties, Props); }, 10000 * XvfbWaitScale())) return void(Steps += " no properties' place");
         Steps += " properties";
         const TXwdImage Under = SettledShot(S, [&](const TXwdImage& I) {
             const TPaintCount P = CountPaint(I, Props, ScreenRgb(clBtnFace));
@@ -741,7 +741,7 @@ TEST(HostXvfbPictures, TheScalingDialogOfALoadedPicturesPropertiesShowsPainted) 
         });
         Under.SaveIfAsked(Props);
         ClickAt(S, QPoint(Props.x() + 75 + 55, Props.bottom() - 34 + 5 + 12));
-        if (WaitWindow(S, Scaling) && PollUntil([&] { return WindowRect(S, Scaling, Scale); }, 10000))
+        if (WaitWindow(S, Scaling) && PollUntil([&] { return WindowRect(S, Scaling, Scale); }, 10000 * XvfbWaitScale()))
             // It opens over the properties, as grey as they are: a row's worth of changed pixels shows it.
             Shown = SettledShot(S, [&](const TXwdImage& I) { return DifferingPixels(Under, I, Scale) > Scale.width(); },
                                 10000 * XvfbWaitScale());

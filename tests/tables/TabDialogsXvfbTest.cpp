@@ -126,7 +126,7 @@ struct TDriver {
     // The display's focus back on Window: a modal window that closed gives the focus back to the
     // dialog below it in our reports before the display has it, and keys sent in between are lost.
     bool UntilXFocus(qulonglong Window) const {
-        return Window && PollUntil([&] { return XFocus() == Window; }, 15000);
+        return Window && PollUntil([&] { return XFocus() == Window; }, 15000 * XvfbWaitScale());
     }
     bool UntilFocus(const QString& Name) const {
         QByteArray R;

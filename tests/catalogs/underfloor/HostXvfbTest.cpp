@@ -214,7 +214,7 @@ TEST(UFRadHostXvfb, TheDialogOpensOnTheHostsBlockAndTypingRecalculates) {
                         const QStringList Pdfs = QDir(Docs).entryList({QStringLiteral("*.pdf")});
                         QFile F(QDir(Docs).filePath(Pdfs.value(0)));
                         return !Pdfs.isEmpty() && F.open(QIODevice::ReadOnly) && F.readAll().trimmed().endsWith("%%EOF");
-                    }, 30000);
+                    }, 30000 * XvfbWaitScale());
                     WaitGone(S, QStringLiteral("^Drukuj$"));
                 }
                 // "Zamknij" of the preview.
