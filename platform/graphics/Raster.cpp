@@ -646,8 +646,8 @@ inline __m128d RoundHalvesToMiddle(__m128d V, __m128d Mid) {
 // The pixel (x in the low half, y in the high half of the key) and the square of the distance from its
 // centre of N samples. Written twice: with SSE4.1, roundpd gives the ceil and the floor in one instruction
 // each and blendvpd picks one: the same keys and squares as the conversions through int32 (both are
-// exact; only a zero's sign may differ, which neither shows). The rounding was two thirds of the time
-// PixelRuns took a sample.
+// exact; only a zero's sign may differ, which neither shows). Rounding and measuring were two thirds of
+// the time PixelRuns took a sample.
 void PixelKeys(const double* PD, size_t N, __m128d Mid, int64_t* Keys, double* Sqs) {
     for (size_t I = 0; I < N; ++I) {
         const __m128d V = _mm_loadu_pd(PD + 2 * I);
