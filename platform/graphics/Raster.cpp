@@ -13,6 +13,7 @@
 #include <memory>
 
 #include <emmintrin.h>
+#include <smmintrin.h>
 
 namespace Raster {
 
@@ -642,12 +643,46 @@ inline __m128d RoundHalvesToMiddle(__m128d V, __m128d Mid) {
     return _mm_or_pd(_mm_and_pd(Up, CeilA), _mm_andnot_pd(Up, FloorB));
 }
 
+// The pixel (x in the low half, y in the high half of the key) and the square of the distance from its
+// centre of N samples. Written twice: with SSE4.1, roundpd gives the ceil and the floor in one instruction
+// each and blendvpd picks one: the same keys and squares as the conversions through int32 (both are
+// exact; only a zero's sign may differ, which neither shows). Rounding and measuring were two thirds of
+// the time PixelRuns took a sample.
+void PixelKeys(const double* PD, size_t N, __m128d Mid, int64_t* Keys, double* Sqs) {
+    for (size_t I = 0; I < N; ++I) {
+        const __m128d V = _mm_loadu_pd(PD + 2 * I);
+        const __m128d R = RoundHalvesToMiddle(V, Mid);
+        Keys[I] = _mm_cvtsi128_si64(_mm_cvttpd_epi32(R));
+        const __m128d D = _mm_sub_pd(V, R), D2 = _mm_mul_pd(D, D);
+        Sqs[I] = _mm_cvtsd_f64(D2) + _mm_cvtsd_f64(_mm_unpackhi_pd(D2, D2));
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("sse4.1")]] void PixelKeysSse41(const double* PD, size_t N, __m128d Mid, int64_t* Keys, double* Sqs) {
+    const __m128d Half = _mm_set1_pd(0.5);
+    for (size_t I = 0; I < N; ++I) {
+        const __m128d V = _mm_loadu_pd(PD + 2 * I);
+        const __m128d CeilA = _mm_ceil_pd(_mm_sub_pd(V, Half)), FloorB = _mm_floor_pd(_mm_add_pd(V, Half));
+        const __m128d R = _mm_blendv_pd(FloorB, CeilA, _mm_cmpgt_pd(V, Mid));
+        Keys[I] = _mm_cvtsi128_si64(_mm_cvttpd_epi32(R));
+        const __m128d D = _mm_sub_pd(V, R), D2 = _mm_mul_pd(D, D);
+        Sqs[I] = _mm_cvtsd_f64(D2) + _mm_cvtsd_f64(_mm_unpackhi_pd(D2, D2));
+    }
+}
+#endif
+
 // Every pixel the samples pass, in order, with the sample nearest its centre (the first of equals);
-// pixels bridging a gap between samples have none. The samples lie within 2^30 and are numbers. Every
-// sample is rounded and measured alike; its pixel and nearest sample are written over the last one's
-// place, or the next where it starts a pixel (ties within the squares' rounding and gaps, both rare,
-// take a branch of their own; a loop without the branch where a pixel starts measured slower).
+// pixels bridging a gap between samples have none. The samples lie within 2^30 and are numbers. The
+// samples are rounded and measured a block at a time (no branch, no dependence between samples), then
+// walked: each sample's pixel and nearest sample are written over the last one's place, or the next
+// where it starts a pixel (ties within the squares' rounding and gaps, both rare, take a branch of their
+// own; a loop without the branch where a pixel starts measured slower).
+template <bool RoundInsn>
 void PixelRuns(const double* PD, size_t NP, __m128d Mid, std::vector<QPoint>& CV, std::vector<uint32_t>& AtV) {
+    constexpr size_t Block = 1024;  // 16 KB of keys and squares, in the first level cache
+    int64_t Keys[Block];
+    double Sqs[Block];
     CV.resize(NP + 1);
     AtV.resize(NP + 1);
     QPoint* C = CV.data();
@@ -657,52 +692,57 @@ void PixelRuns(const double* PD, size_t NP, __m128d Mid, std::vector<QPoint>& CV
     int PX = 0, PY = 0;
     double BestSq = 0;
     uint32_t BestAt = 0;
-    for (size_t I = 0; I < NP; ++I) {
-        const __m128d V = _mm_loadu_pd(PD + 2 * I);
-        const __m128d R = RoundHalvesToMiddle(V, Mid);
-        const __m128i Q = _mm_cvttpd_epi32(R);
-        const int64_t Key = _mm_cvtsi128_si64(Q);
-        const __m128d D = _mm_sub_pd(V, R), D2 = _mm_mul_pd(D, D);
-        const double Sq = _mm_cvtsd_f64(D2) + _mm_cvtsd_f64(_mm_unpackhi_pd(D2, D2));
-        const int X = int(uint32_t(uint64_t(Key))), Y = int(uint32_t(uint64_t(Key) >> 32));
-        const bool New = Key != Prev;
-        const bool Less = Sq < BestSq * (1 - SqSlack);
-        if (__builtin_expect(New ? W > 0 && (unsigned(X - PX + 1) > 2u || unsigned(Y - PY + 1) > 2u)
-                                 : !Less && !(BestSq < Sq * (1 - SqSlack)),
-                             0)) {
-            if (New) {
-                // A gap: the pixels of a line between the two samples' pixels.
-                thread_local std::vector<QPoint> L;
-                L.clear();
-                LineChain(L, QPoint(PX, PY), QPoint(X, Y), false);
-                const size_t More = L.size() - 1;
-                CV.resize(CV.size() + More);
-                AtV.resize(AtV.size() + More);
-                C = CV.data();
-                At = AtV.data();
-                for (size_t K = 1; K < L.size(); ++K) {
-                    C[W] = L[K];
-                    At[W] = NoSample;
-                    ++W;
+    for (size_t B0 = 0; B0 < NP; B0 += Block) {
+        const size_t BN = std::min(Block, NP - B0);
+#if defined(__x86_64__) && defined(__GNUC__)
+        if constexpr (RoundInsn) PixelKeysSse41(PD + 2 * B0, BN, Mid, Keys, Sqs);
+        else
+#endif
+            PixelKeys(PD + 2 * B0, BN, Mid, Keys, Sqs);
+        for (size_t J = 0; J < BN; ++J) {
+            const size_t I = B0 + J;
+            const int64_t Key = Keys[J];
+            const double Sq = Sqs[J];
+            const int X = int(uint32_t(uint64_t(Key))), Y = int(uint32_t(uint64_t(Key) >> 32));
+            const bool New = Key != Prev;
+            const bool Less = Sq < BestSq * (1 - SqSlack);
+            if (__builtin_expect(New ? W > 0 && (unsigned(X - PX + 1) > 2u || unsigned(Y - PY + 1) > 2u)
+                                     : !Less && !(BestSq < Sq * (1 - SqSlack)),
+                                 0)) {
+                if (New) {
+                    // A gap: the pixels of a line between the two samples' pixels.
+                    thread_local std::vector<QPoint> L;
+                    L.clear();
+                    LineChain(L, QPoint(PX, PY), QPoint(X, Y), false);
+                    const size_t More = L.size() - 1;
+                    CV.resize(CV.size() + More);
+                    AtV.resize(AtV.size() + More);
+                    C = CV.data();
+                    At = AtV.data();
+                    for (size_t K = 1; K < L.size(); ++K) {
+                        C[W] = L[K];
+                        At[W] = NoSample;
+                        ++W;
+                    }
+                } else {
+                    // Within rounding of the best so far: hypot decides, as for any two distances.
+                    const double* B = PD + 2 * BestAt;
+                    const TDist E = DistOf(PD[2 * I] - X, PD[2 * I + 1] - Y), Best = DistOf(B[0] - X, B[1] - Y);
+                    if (CompareDist(E, Best) == -1) BestSq = Sq, BestAt = uint32_t(I);
+                    At[W - 1] = BestAt;
+                    continue;
                 }
-            } else {
-                // Within rounding of the best so far: hypot decides, as for any two distances.
-                const double* B = PD + 2 * BestAt;
-                const TDist E = DistOf(PD[2 * I] - X, PD[2 * I + 1] - Y), Best = DistOf(B[0] - X, B[1] - Y);
-                if (CompareDist(E, Best) == -1) BestSq = Sq, BestAt = uint32_t(I);
-                At[W - 1] = BestAt;
-                continue;
             }
+            W += New;
+            const bool Take = New || Less;
+            BestSq = Take ? Sq : BestSq;
+            BestAt = Take ? uint32_t(I) : BestAt;
+            C[W - 1] = QPoint(X, Y);
+            At[W - 1] = BestAt;
+            Prev = Key;
+            PX = X;
+            PY = Y;
         }
-        W += New;
-        const bool Take = New || Less;
-        BestSq = Take ? Sq : BestSq;
-        BestAt = Take ? uint32_t(I) : BestAt;
-        C[W - 1] = QPoint(X, Y);
-        At[W - 1] = BestAt;
-        Prev = Key;
-        PX = X;
-        PY = Y;
     }
     CV.resize(W);
     AtV.resize(W);
@@ -710,7 +750,7 @@ void PixelRuns(const double* PD, size_t NP, __m128d Mid, std::vector<QPoint>& CV
 
 // The chain's body, built twice: for the baseline instruction set and for SSE4.1, whose roundsd gives
 // std::ceil and std::floor in one instruction (the same values: both are exact). Samples within 2^30
-// go through PixelRuns, the same on both.
+// go through PixelRuns, whose rounding takes roundpd on SSE4.1.
 template <bool RoundInsn>
 [[gnu::always_inline]] inline void CurveChainBody(std::vector<QPoint>& Out, const std::vector<QPointF>& Points, bool Closed,
                                                   const QPointF* Middle) {
@@ -740,7 +780,7 @@ template <bool RoundInsn>
     constexpr double Within = double(1 << 30);
     if (_mm_movemask_pd(Nan) == 0 && MinXY[0] > -Within && MinXY[1] > -Within && MaxXY[0] < Within && MaxXY[1] < Within &&
         NP < NoSample) {
-        PixelRuns(PD, NP, _mm_setr_pd(CX, CY), C, At);
+        PixelRuns<RoundInsn>(PD, NP, _mm_setr_pd(CX, CY), C, At);
         const size_t N = C.size();
         Err.resize(N);
         for (size_t I = 0; I < N; ++I)
