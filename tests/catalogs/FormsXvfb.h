@@ -128,14 +128,20 @@ struct TFormSteps {
         // dialog writes the file its list selects for the typed name over the text of an edit it takes
         // for unfocused: "Rury.pipe" once ".../Rury" was typed (its default suffix added), then
         // "Rury.pipe.pipe", and the dialog was never confirmed.
-        if (!KeyboardWhen([&](const QString& Window, const QString& Text) { return Window.startsWith(Dialog) && Text != QLatin1String("-"); },
-                          "dialog has the keyboard"))
-            return false;
-        Tool({QStringLiteral("key"), QStringLiteral("ctrl+a")}, "select name");
-        Tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), File}, "name");
-        // The keys may reach the edit well after xdotool has sent them: the whole name is there before
-        // it is confirmed.
-        if (!KeyboardWhen([&](const QString&, const QString& Text) { return Text == File; }, "name in the edit")) return false;
+        // On a loaded display the program may also lose the keyboard for a moment after the dialog took
+        // it (no window holds it in its own view), with the same overwriting of keys read then: the name
+        // is typed again once the dialog holds the keyboard again, a few times at most.
+        for (int Typed = 1;; ++Typed) {
+            if (!KeyboardWhen([&](const QString& Window, const QString& Text) { return Window.startsWith(Dialog) && Text != QLatin1String("-"); },
+                              "dialog has the keyboard"))
+                return false;
+            Tool({QStringLiteral("key"), QStringLiteral("ctrl+a")}, "select name");
+            Tool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), File}, "name");
+            // The keys may reach the edit well after xdotool has sent them: the whole name is there
+            // before it is confirmed.
+            if (KeyboardWhen([&](const QString&, const QString& Text) { return Text == File; }, "name in the edit")) break;
+            if (Typed == 3) return false;
+        }
         Tool({QStringLiteral("key"), QStringLiteral("Return")}, "confirm");
         if (PollUntil([&] { const QByteArray Now = FileStamp(File); return !Now.isEmpty() && Now != Before; }, 60000 * XvfbWaitScale())) {
             Steps += "saved ";
